@@ -1,0 +1,118 @@
+#include "document.h"
+
+#include "memory/numbers.h"
+
+namespace jov {
+
+bool valid_bank(int bank) { return bank >= 0 && bank < BankCount; }
+bool valid_channel(int channel) { return channel >= 0 && channel <= ChannelsPerBank; }
+
+Document::Document()
+{
+    set_default_bank_names();
+    set_default_scanlist_names();
+}
+
+QString Document::cell(int field, int ch, int b) const
+{
+    if (!valid_bank(b) || !valid_channel(ch) || field < 0 || field >= ChannelFieldCount)
+        return {};
+    return channel(ch, b)[field];
+}
+
+void Document::setCell(int field, int ch, int b, const QString &text)
+{
+    if (!valid_bank(b) || !valid_channel(ch) || field < 0 || field >= ChannelFieldCount)
+        return;
+    channel(ch, b)[field] = text;
+}
+
+QString Document::comment(int ch, int b) const
+{
+    if (!valid_bank(b) || !valid_channel(ch))
+        return {};
+    return channel(ch, b).comment;
+}
+
+void Document::setComment(int ch, int b, const QString &text)
+{
+    if (!valid_bank(b) || !valid_channel(ch))
+        return;
+    channel(ch, b).comment = text;
+}
+
+bool Document::is_empty(int ch, int b) const
+{
+    return fixed_value(cell(FieldFreq, ch, b), 5) <= 0;
+}
+
+void Document::clear_bank(int b)
+{
+    if (!valid_bank(b))
+        return;
+    const QString blank = QStringLiteral(" ");
+    for (Channel &c : bank(b).channels) {
+        c[FieldFreq] = QStringLiteral("Empty");
+        for (int f = FieldTag; f < ChannelFieldCount; ++f)
+            c[f] = blank;
+        c.comment = blank;
+    }
+    for (SearchRange &r : mem.searchRanges)
+        r.fill(QString());
+}
+
+void Document::reset_bank_trunk_data(int b)
+{
+    if (!valid_bank(b))
+        return;
+    Bank &bk = bank(b);
+    for (TalkgroupEntry &e : bk.talkgroups)
+        e.fill(QString());
+    for (int k = 0; k < ScanListCount; ++k)
+        bk.scanlistTags[size_t(k)].clear();
+    bk.trunkSettings.fill(QString());
+    for (auto &row : bk.trunkParams)
+        row.fill(QString());
+    bk.trunkType = QStringLiteral("0");
+}
+
+void Document::empty_all_cells()
+{
+    for (Bank &bk : mem.banks)
+        for (Channel &c : bk.channels) {
+            c.field.fill(QString());
+            c.comment.clear();
+        }
+}
+
+QString Document::default_bank_name(int b)
+{
+    if (b == DummyBank)
+        return QStringLiteral("Dummy");
+    return QStringLiteral("Bank: %1").arg(b + 1);
+}
+
+void Document::set_default_bank_names()
+{
+    for (int b = 0; b < BankCount; ++b)
+        bank(b).name = default_bank_name(b);
+}
+
+void Document::set_default_scanlist_names()
+{
+    for (int b = 0; b < RealBankCount; ++b)
+        for (int k = 0; k < ScanListCount; ++k)
+            bank(b).scanlistTags[size_t(k)] =
+                k < 9 ? QStringLiteral("Bank %1 List %2").arg(b + 1).arg(k + 1) : QString();
+}
+
+QString Document::tab_caption(int b) const
+{
+    if (!valid_bank(b))
+        return {};
+    if (b == DummyBank)
+        return bank(b).name;
+    return QStringLiteral("%1: ").arg(b + 1) + bank(b).name;
+}
+
+} // namespace jov

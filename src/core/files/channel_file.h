@@ -1,0 +1,40 @@
+#pragma once
+
+#include "document.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace jov {
+
+// The channel data file (".rsm"): CR LF lines in the 8-bit code page (Latin-1 here, which maps
+// every byte to one character and back unchanged).
+
+// The bytes of the file for a memory image (the Dummy bank is never written).
+QByteArray channel_file_bytes(const Memory &mem);
+
+// Writes the file through QSaveFile: on any failure the previous file is left as it was, the
+// result is false and `error` says why. A four-character path beginning with "." gets
+// "radioshack" appended first (the writer has always done so).
+bool write_channel_file(const Memory &mem, const QString &path, QString *error = nullptr);
+
+struct ReadResult
+{
+    bool ok = false;
+    int line = 0;        // the line being read when it failed (1-based)
+    QString reason;      // what was wrong
+    bool fileMissing = false;
+    // The message the program shows: "Not a valid file! Line: " n " Error: " reason.
+    QString message() const;
+};
+
+// Reads a file into `mem` (which should start as a copy of the open memory: bank names and
+// search ranges the file does not name are kept). Every bank's channels, talkgroups and trunk
+// data are reset first. On failure `mem` is left partly filled: callers parse into a copy and
+// only swap it in on success.
+ReadResult read_channel_file(const QString &path, Memory &mem);
+ReadResult read_channel_bytes(const QByteArray &bytes, Memory &mem);
+
+} // namespace jov

@@ -1,0 +1,48 @@
+#include "folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace jov {
+
+Folders Folders::under(const QString &documentsRoot, const QString &appDataRoot)
+{
+    Folders f;
+    f.documents = QDir::cleanPath(documentsRoot);
+    f.data = f.documents + QStringLiteral("/My Scanner Data Files/JOV433");
+    f.appData = QDir::cleanPath(appDataRoot);
+    f.settings = f.appData + QStringLiteral("/Vemar/JOV433/settings");
+    f.temp = f.appData + QStringLiteral("/Vemar/JOV433/temp");
+    f.program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    f.backupRoot = f.settings;
+    return f;
+}
+
+Folders Folders::resolve()
+{
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        docs = QDir::homePath();
+    // The roaming application-data folder: on Windows %APPDATA%; elsewhere the generic
+    // per-user data folder (~/.local/share, ~/Library/Application Support).
+#ifdef Q_OS_WIN
+    QString app = qEnvironmentVariable("APPDATA");
+#else
+    QString app = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
+    if (app.isEmpty())
+        app = QDir::homePath();
+    Folders f = under(docs, app);
+    f.create();
+    return f;
+}
+
+void Folders::create() const
+{
+    QDir().mkpath(data);
+    QDir().mkpath(settings);
+    QDir().mkpath(temp);
+}
+
+} // namespace jov

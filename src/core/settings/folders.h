@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace jov {
+
+// The program's folders, resolved once at start-up and created when missing.
+struct Folders
+{
+    QString documents;   // the user's documents folder
+    QString data;        // documents + "/My Scanner Data Files/JOV433"
+    QString appData;     // the user's roaming application-data folder
+    QString settings;    // appData + "/Vemar/JOV433/settings"
+    QString temp;        // appData + "/Vemar/JOV433/temp"
+    QString program;     // folder of the program file
+    QString backupRoot;  // registry backdir, or the settings folder
+
+    // Resolve from the platform (QStandardPaths) and create the folders; failures are ignored.
+    static Folders resolve();
+    // The same layout under explicit roots (tests).
+    static Folders under(const QString &documentsRoot, const QString &appDataRoot);
+    void create() const;
+
+    QString settingsFile(const QString &name) const { return settings + u'/' + name; }
+};
+
+} // namespace jov
