@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <cstdio>
@@ -36,5 +37,23 @@ inline int usage(const QString &message)
 
 // One sub-command: the arguments after its name.
 using Command = int (*)(const QStringList &args);
+
+struct CommandInfo
+{
+    QString name;
+    Command run;
+    QString usage;
+};
+
+QList<CommandInfo> &commands();
+
+// Each cmd_*.cpp registers its sub-commands with a static CommandRegistrar.
+struct CommandRegistrar
+{
+    CommandRegistrar(const char *name, Command run, const char *usageText)
+    {
+        commands().append({QString::fromLatin1(name), run, QString::fromLatin1(usageText)});
+    }
+};
 
 } // namespace jovcli
