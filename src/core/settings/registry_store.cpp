@@ -14,7 +14,7 @@ RegistryStore::RegistryStore(const QString &application)
 
 RegistryStore RegistryStore::onFile(const QString &iniPath)
 {
-    RegistryStore s;
+    RegistryStore s{Bare{}};
     s.m_settings = std::make_unique<QSettings>(iniPath, QSettings::IniFormat);
     return s;
 }

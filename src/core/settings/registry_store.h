@@ -35,7 +35,8 @@ public:
     void sync();
 
 private:
-    RegistryStore() = default;
+    struct Bare {};
+    explicit RegistryStore(Bare) {}
     std::unique_ptr<QSettings> m_settings;
 };
 
