@@ -19,6 +19,7 @@ RegistryStore RegistryStore::onFile(const QString &iniPath)
     return s;
 }
 
+RegistryStore::RegistryStore(Bare) {}
 RegistryStore::~RegistryStore() = default;
 RegistryStore::RegistryStore(RegistryStore &&) noexcept = default;
 RegistryStore &RegistryStore::operator=(RegistryStore &&) noexcept = default;

@@ -36,7 +36,7 @@ public:
 
 private:
     struct Bare {};
-    explicit RegistryStore(Bare) {}
+    explicit RegistryStore(Bare);
     std::unique_ptr<QSettings> m_settings;
 };
 
