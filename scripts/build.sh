@@ -2,5 +2,5 @@
 # Configures and builds into build/ (Release with debug info).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJOV_SKIP_SUBDIRS= >/dev/null
 cmake --build "$root/build" -j2

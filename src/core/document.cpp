@@ -11,6 +11,8 @@ Document::Document()
 {
     set_default_bank_names();
     set_default_scanlist_names();
+    for (Bank &b : mem.banks)
+        b.trunkType = QStringLiteral("0"); // "Unknown": no trunked system
 }
 
 QString Document::cell(int field, int ch, int b) const

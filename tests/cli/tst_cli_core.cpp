@@ -1,0 +1,106 @@
+// jov433-cli on the core rules: output, exit codes, and the file commands.
+#include "document.h"
+#include "files/channel_file.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace jov;
+
+namespace {
+struct Run
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(JOV_BINARY_DIR "/src/cli/jov433-cli"), args);
+    Run r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.code = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+} // namespace
+
+class TestCliCore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textCommands_data();
+    void textCommands();
+    void checkAndInfo();
+};
+
+void TestCliCore::textCommands_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("freq") << QStringList{u"freq"_qs, u"146.523"_qs, u""_qs, u"851.0187"_qs} << 0
+                          << QByteArray("146.5200\n\n851.0125\n");
+    QTest::newRow("freq 2051") << QStringList{u"freq"_qs, u"--model"_qs, u"2"_qs, u"300"_qs} << 0
+                               << QByteArray("174.0000\n");
+    QTest::newRow("bad model") << QStringList{u"freq"_qs, u"--model"_qs, u"3"_qs, u"1"_qs} << 2 << QByteArray();
+    QTest::newRow("tag latin-1") << QStringList{u"tag"_qs, QString::fromLatin1("Caf\xe9,Bar=1234567890")} << 0
+                                 << QByteArray("Caf_Bar_12345678\n");
+    QTest::newRow("fixed") << QStringList{u"fixed"_qs, u"4"_qs, u"4"_qs, u"6.25"_qs} << 0 << QByteArray("006.2\n");
+    QTest::newRow("fixed usage") << QStringList{u"fixed"_qs, u"x"_qs, u"4"_qs, u"6.25"_qs} << 2 << QByteArray();
+    QTest::newRow("short") << QStringList{u"short"_qs, u"4"_qs, u"0146.5"_qs} << 0 << QByteArray("146.5000\n");
+    QTest::newRow("unknown") << QStringList{u"nope"_qs} << 2 << QByteArray();
+}
+
+void TestCliCore::textCommands()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QByteArray, out);
+    const Run r = cli(args);
+    QCOMPARE(r.code, code);
+    QCOMPARE(r.out, out);
+    if (code != 0)
+        QVERIFY(!r.err.isEmpty());
+}
+
+void TestCliCore::checkAndInfo()
+{
+    QTemporaryDir dir;
+    Document doc;
+    doc.channel(1, 0)[FieldFreq] = QStringLiteral("146.523");
+    doc.channel(1, 0)[FieldTag] = QStringLiteral("A,B");
+    doc.channel(2, 0)[FieldFreq] = QStringLiteral("300");
+    doc.bank(3).talkgroups[1][TgId] = QStringLiteral("100");
+    doc.bank(3).trunkType = QStringLiteral("1");
+    const QString in = dir.filePath(QStringLiteral("in.rsm"));
+    const QString out = dir.filePath(QStringLiteral("out.rsm"));
+    QVERIFY(write_channel_file(doc.mem, in));
+
+    const Run c = cli({u"check"_qs, u"--model"_qs, u"2"_qs, in, u"-o"_qs, out});
+    QCOMPARE(c.code, 0);
+    Memory checked;
+    QVERIFY(read_channel_file(out, checked).ok);
+    QCOMPARE(checked.banks[0].channels[1][FieldFreq], QStringLiteral("146.5200"));
+    QCOMPARE(checked.banks[0].channels[1][FieldTag], QStringLiteral("A_B"));
+    QCOMPARE(checked.banks[0].channels[2][FieldFreq], QStringLiteral("174.0000"));
+
+    const Run i = cli({u"info"_qs, out});
+    QCOMPARE(i.code, 0);
+    const QList<QByteArray> lines = i.out.split('\n');
+    QCOMPARE(lines.value(0), QByteArray("Bank 1\tBank: 1\tchannels=2\ttrunk_type=0\ttalkgroups=0"));
+    QCOMPARE(lines.value(3), QByteArray("Bank 4\tBank: 4\tchannels=0\ttrunk_type=1\ttalkgroups=1"));
+
+    const Run bad = cli({u"info"_qs, dir.filePath(QStringLiteral("missing.rsm"))});
+    QCOMPARE(bad.code, 1);
+    QVERIFY(bad.err.startsWith("Not a valid file! Line: "));
+    QCOMPARE(bad.err.count('\n'), 1);
+}
+
+QTEST_GUILESS_MAIN(TestCliCore)
+#include "tst_cli_core.moc"
