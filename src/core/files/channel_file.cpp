@@ -9,70 +9,78 @@
 
 namespace jov {
 
-namespace {
-
-const QByteArray CRLF("\r\n");
-
-void line(QByteArray &out, const QString &text)
-{
-    out += text.toLatin1();
-    out += CRLF;
-}
-
-QString quoted(const QString &v) { return u'"' + v + u'"'; }
-
-} // namespace
-
 QByteArray channel_file_bytes(const Memory &mem)
 {
-    QByteArray out;
-    out.reserve(160 * 1024);
-    line(out, QStringLiteral("JOV-RS MEM V1.00 - JOV433 channel data file"));
-    line(out, QStringLiteral("[MDL],100"));
-    const QString comma(u',');
+    // Built as one text and converted once: the file is written often (save, backup).
+    QString t;
+    t.reserve(256 * 1024);
+    const auto endLine = [&t] { t += u"\r\n"; };
+    const auto quotedField = [&t](const QString &v) {
+        t += u",\"";
+        t += v;
+        t += u'"';
+    };
+    const auto field = [&t](const QString &v) {
+        t += u',';
+        t += v;
+    };
+    t += u"JOV-RS MEM V1.00 - JOV433 channel data file\r\n[MDL],100\r\n";
     for (int b = 0; b < RealBankCount; ++b) {
         const Bank &bank = mem.banks[size_t(b)];
-        line(out, QStringLiteral("[BANK],%1,").arg(b) + bank.name);
+        t += u"[BANK],";
+        t += QString::number(b);
+        field(bank.name);
+        endLine();
         for (int c = 1; c <= ChannelsPerBank; ++c) {
             const Channel &ch = bank.channels[size_t(c)];
             if (fixed_value(ch[FieldFreq], 5) <= 0)
                 continue;
-            QString l = QStringLiteral("[CHN],%1").arg(channel_number(b, c));
+            t += u"[CHN],";
+            t += QString::number(channel_number(b, c));
             for (int f = FieldFreq; f < ChannelFieldCount; ++f)
-                l += comma + quoted(ch[f]);
-            l += comma + quoted(ch.comment);
-            line(out, l);
+                quotedField(ch[f]);
+            quotedField(ch.comment);
+            endLine();
         }
         for (int e = 1; e <= TalkgroupsPerBank; ++e) {
             const TalkgroupEntry &tg = bank.talkgroups[size_t(e)];
             if (tg[TgId].isEmpty())
                 continue;
-            QString l = QStringLiteral("[TID],%1").arg(channel_number(b, e));
+            t += u"[TID],";
+            t += QString::number(channel_number(b, e));
             for (const QString &v : tg)
-                l += comma + quoted(v);
-            line(out, l);
+                quotedField(v);
+            endLine();
         }
         const auto &s = bank.trunkSettings;
-        line(out, QStringList{QStringLiteral("[TBANK]"), QStringLiteral("1"), QStringLiteral("TBANKNAME"),
-                              bank.trunkType, s[3], s[1], s[6], s[2], s[4], s[0]}
-                      .join(comma));
+        t += u"[TBANK],1,TBANKNAME";
+        for (const QString *v : {&bank.trunkType, &s[3], &s[1], &s[6], &s[2], &s[4], &s[0]})
+            field(*v);
+        endLine();
         if (bank.trunkType == u"2") {
-            QStringList l{QStringLiteral("[FMAP]"), QStringLiteral("1"), s[TsFleetmapPreset]};
+            t += u"[FMAP],1";
+            field(s[TsFleetmapPreset]);
             for (int i = 0; i < 8; ++i)
-                l << bank.trunkParams[size_t(i)][0];
-            line(out, l.join(comma));
+                field(bank.trunkParams[size_t(i)][0]);
+            endLine();
         } else if (bank.trunkType == u"4" || bank.trunkType == u"5") {
-            for (int j = 0; j < 3; ++j)
-                line(out, QStringList{QStringLiteral("[BASE]"), QString::number(j + 1),
-                                      bank.trunkParams[0][size_t(j)], bank.trunkParams[1][size_t(j)],
-                                      bank.trunkParams[2][size_t(j)]}
-                              .join(comma));
+            for (int j = 0; j < 3; ++j) {
+                t += u"[BASE],";
+                t += QString::number(j + 1);
+                for (int i = 0; i < 3; ++i)
+                    field(bank.trunkParams[size_t(i)][size_t(j)]);
+                endLine();
+            }
         }
     }
-    for (int i = 0; i < SearchRangeCount; ++i)
-        line(out, QStringLiteral("[SRC],%1,").arg(i + 1) + mem.searchRanges[size_t(i)][0] + comma
-                      + mem.searchRanges[size_t(i)][1]);
-    return out;
+    for (int i = 0; i < SearchRangeCount; ++i) {
+        t += u"[SRC],";
+        t += QString::number(i + 1);
+        field(mem.searchRanges[size_t(i)][0]);
+        field(mem.searchRanges[size_t(i)][1]);
+        endLine();
+    }
+    return t.toLatin1();
 }
 
 bool write_channel_file(const Memory &mem, const QString &path, QString *error)
