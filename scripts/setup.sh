@@ -2,7 +2,7 @@
 # Installs what the build, the program and the tests need (Debian packages). Idempotent.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
-      qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6-dev
+      qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
       libpugixml-dev qtkeychain-qt6-dev libbenchmark-dev libgl-dev
       xvfb xauth fonts-dejavu-core python3)
 missing=()
