@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace jov {
+
+// Error numbers of our own, for failures that have no network or HTTP code.
+enum HttpErrorNumber {
+    HttpErrReplyTooLarge = 9001,
+    HttpErrNotWsdl = 9002,
+    HttpErrSoapFault = 9003,
+    HttpErrReplyNotXml = 9004,
+    HttpErrNoOperation = 9005,
+    HttpErrBadEndpoint = 9006,
+};
+
+// What one HTTP exchange gave.
+struct HttpReply
+{
+    int status = 0;         // HTTP status, 0 when no answer came
+    QByteArray body;        // response body (also for error statuses)
+    int errorNumber = 0;    // 0 = success; network error code, HTTP status or HttpErrorNumber
+    QString errorText;      // description of errorNumber
+    bool cannotConnect = false; // the server could not be reached at all
+
+    bool ok() const { return errorNumber == 0; }
+};
+
+// The HTTP the web-service client needs: a GET with credentials and a SOAP POST. Both block the
+// caller until the answer, an error or the time-out.
+class HttpTransport
+{
+public:
+    virtual ~HttpTransport() = default;
+    virtual HttpReply get(const QUrl &url, const QString &user, const QString &password) = 0;
+    virtual HttpReply post(const QUrl &url, const QByteArray &soapAction, const QByteArray &body) = 0;
+};
+
+// QNetworkAccessManager behind a local event loop.
+class QtHttpTransport : public HttpTransport
+{
+public:
+    QtHttpTransport(int timeoutMs, qint64 maxReplyBytes);
+    ~QtHttpTransport() override;
+
+    HttpReply get(const QUrl &url, const QString &user, const QString &password) override;
+    HttpReply post(const QUrl &url, const QByteArray &soapAction, const QByteArray &body) override;
+
+private:
+    class Request;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+    int m_timeoutMs;
+    qint64 m_maxReplyBytes;
+};
+
+} // namespace jov

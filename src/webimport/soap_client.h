@@ -1,0 +1,110 @@
+#pragma once
+
+#include "http_transport.h"
+#include "rr_operations.h"
+#include "soap_config.h"
+#include "soap_envelope.h"
+#include "wsdl_model.h"
+
+#include <memory>
+
+namespace jov {
+
+class Prompter;
+
+// What one call needs from the service description, rebuilt for every call.
+struct SoapCallInfo
+{
+    QString operation;
+    QString input;  // message references as written ("tns:getUserData")
+    QString output;
+    QList<WsdlPart> inputParts;
+    QList<WsdlPart> outputParts;
+    WsdlBindingOperation binding;
+    QString typeName;
+    QList<WsdlElementPair> elements;
+    QString arrayType;
+};
+
+// The generic SOAP client of the web service: service description (fetched once, cached on disk,
+// parsed into a model), call preparation from that model, the call itself, fault reporting and
+// the two logs. One call at a time; every call blocks until its answer or the time-out.
+class SoapClient
+{
+public:
+    // The number the fault log gives for this application.
+    static constexpr int ApplicationNumber = 250;
+
+    // transport: null for the real HTTP; tests and tools may pass their own (not owned).
+    SoapClient(const SoapConfig &config, Prompter &prompter, HttpTransport *transport = nullptr);
+    ~SoapClient();
+
+    SoapConfig &config() { return m_config; }
+    const SoapConfig &config() const { return m_config; }
+    // Taken from the import window at every connect.
+    void setLogin(const QString &user, const QString &password);
+    const LoginCredentials &credentials() const { return m_login; }
+
+    bool soapReady() const { return m_soapReady; }
+    void clearReady() { m_soapReady = false; }
+    const QByteArray &wsdlText() const { return m_wsdl; }
+    const WsdlModel &wsdl() const { return m_model; }
+    const SoapCallInfo &callInfo() const { return m_call; }
+    const QByteArray &response() const { return m_response; }
+
+    QString cacheFile() const;
+    QString faultLogFile() const;
+    QString traceFile() const;
+
+    // Obtains the service description (cache or download) and parses it. True when a text was
+    // obtained.
+    bool InitSoap();
+    // One GET with credentials; the body goes to response(). Reports failures.
+    bool HtmlGetSource(const QString &url, const QString &user, const QString &password);
+    // Parses wsdlText() into wsdl(), reporting every step that fails.
+    void ParseWSDL();
+    // Fills callInfo() for operation n; true when its port-type and binding entries and both
+    // messages were found.
+    bool PrepareCall(int n);
+    // Appends "authInfo" (user name, password, key, version) as the last parameter.
+    void AddAuthInfo();
+    // Sends the current envelope and parses the reply into it. Reports failures and faults.
+    bool SetHttp();
+    // One trace entry while debug tracing is on; with clear, deletes the trace file.
+    void SoapLog(const QString &text, bool clear = false);
+
+    // The call sequence for the service wrappers: beginCall (fresh envelope, PrepareCall,
+    // method), then the caller adds its parameters to envelope(), then finishCall (authInfo, send,
+    // check of the response element). After a true finishCall, envelope().result() is the result.
+    bool beginCall(RROperation op, bool namespaceSlash = false);
+    SoapEnvelope &envelope() { return *m_envelope; }
+    bool finishCall();
+    void endCall();
+
+    // "Oeps, an error occurred: " for a failure outside the transport.
+    void reportError(int number, const QString &description);
+
+private:
+    bool endpointUsable();
+    void message(const QString &text);
+    QString redact(QString text) const;
+    void appendLines(const QString &path, const QStringList &lines);
+
+    SoapConfig m_config;
+    Prompter &m_prompter;
+    std::unique_ptr<HttpTransport> m_ownTransport;
+    HttpTransport *m_http;
+    LoginCredentials m_login;
+    bool m_soapReady = false;
+    QByteArray m_wsdl;
+    WsdlModel m_model;
+    SoapCallInfo m_call;
+    QByteArray m_response;
+    std::unique_ptr<SoapEnvelope> m_envelope;
+};
+
+// A cached service description read back as one line. Line breaks are dropped; where a break was
+// the only separator between two words (attributes split over lines) one blank stands in for it.
+QByteArray join_cache_lines(const QByteArray &text);
+
+} // namespace jov

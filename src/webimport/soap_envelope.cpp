@@ -1,0 +1,238 @@
+#include "soap_envelope.h"
+
+#include <cstring>
+#include <sstream>
+
+namespace jov {
+
+namespace soapxml {
+
+namespace {
+const char *localPart(const char *name)
+{
+    const char *colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+} // namespace
+
+QString localName(const pugi::xml_node &node)
+{
+    return QString::fromUtf8(localPart(node.name()));
+}
+
+pugi::xml_node resolve(const pugi::xml_node &node)
+{
+    if (!node)
+        return node;
+    const pugi::xml_attribute href = node.attribute("href");
+    const char *ref = href.value();
+    if (!href || ref[0] != '#')
+        return node;
+    const char *id = ref + 1;
+    return node.root().find_node([id](const pugi::xml_node &n) {
+        return n.type() == pugi::node_element && std::strcmp(n.attribute("id").value(), id) == 0;
+    });
+}
+
+pugi::xml_node child(const pugi::xml_node &node, const char *name)
+{
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element && std::strcmp(localPart(c.name()), name) == 0)
+            return resolve(c);
+    }
+    return pugi::xml_node();
+}
+
+QString text(const pugi::xml_node &node)
+{
+    if (!node)
+        return QString();
+    pugi::xml_node first = node.first_child();
+    // The usual case: one text (or CDATA) child.
+    if (first && !first.next_sibling() &&
+        (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return QString::fromUtf8(first.value());
+    QByteArray all;
+    for (pugi::xml_node n = first; n; n = n.next_sibling())
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            all += n.value();
+    return QString::fromUtf8(all);
+}
+
+bool isNull(const pugi::xml_node &node)
+{
+    if (!node)
+        return true;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char *local = localPart(a.name());
+        if (std::strcmp(local, "nil") == 0 || std::strcmp(local, "null") == 0) {
+            const char *v = a.value();
+            return std::strcmp(v, "true") == 0 || std::strcmp(v, "1") == 0;
+        }
+    }
+    return false;
+}
+
+} // namespace soapxml
+
+void SoapEnvelope::setMethod(const QString &name, const QString &ns)
+{
+    m_method = name;
+    m_namespace = ns;
+}
+
+void SoapEnvelope::addInt(const QString &name, qint32 value)
+{
+    Param p;
+    p.name = name;
+    p.kind = Param::Int;
+    p.intValue = value;
+    m_params << p;
+}
+
+void SoapEnvelope::addText(const QString &name, const QString &value)
+{
+    Param p;
+    p.name = name;
+    p.kind = Param::Text;
+    p.text = value;
+    m_params << p;
+}
+
+void SoapEnvelope::addStruct(const QString &name, const QList<QPair<QString, QString>> &fields,
+                             const QString &typeName)
+{
+    Param p;
+    p.name = name;
+    p.kind = Param::Struct;
+    p.fields = fields;
+    p.typeName = typeName;
+    m_params << p;
+}
+
+QByteArray SoapEnvelope::serialize(const QString &maskField) const
+{
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node env = doc.append_child("SOAP-ENV:Envelope");
+    env.append_attribute("xmlns:SOAP-ENV") = "http://schemas.xmlsoap.org/soap/envelope/";
+    env.append_attribute("xmlns:SOAP-ENC") = "http://schemas.xmlsoap.org/soap/encoding/";
+    env.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
+    env.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+    env.append_attribute("SOAP-ENV:encodingStyle") = "http://schemas.xmlsoap.org/soap/encoding/";
+    pugi::xml_node body = env.append_child("SOAP-ENV:Body");
+    const QByteArray method = "ns1:" + m_method.toUtf8();
+    pugi::xml_node call = body.append_child(method.constData());
+    call.append_attribute("xmlns:ns1") = m_namespace.toUtf8().constData();
+    for (const Param &p : m_params) {
+        pugi::xml_node n = call.append_child(p.name.toUtf8().constData());
+        switch (p.kind) {
+        case Param::Int:
+            n.append_attribute("xsi:type") = "xsd:int";
+            n.text().set(p.intValue);
+            break;
+        case Param::Text:
+            n.append_attribute("xsi:type") = "xsd:string";
+            n.text().set(p.text.toUtf8().constData());
+            break;
+        case Param::Struct:
+            if (!p.typeName.isEmpty()) {
+                // "tns:authInfo" in the WSDL; the method's prefix stands for the same namespace.
+                const QString local = p.typeName.mid(p.typeName.indexOf(u':') + 1);
+                n.append_attribute("xsi:type") = ("ns1:" + local.toUtf8()).constData();
+            }
+            for (const auto &f : p.fields) {
+                pugi::xml_node c = n.append_child(f.first.toUtf8().constData());
+                c.append_attribute("xsi:type") = "xsd:string";
+                const bool masked = !maskField.isEmpty() && f.first == maskField;
+                c.text().set(masked ? "********" : f.second.toUtf8().constData());
+            }
+            break;
+        }
+    }
+    std::ostringstream os;
+    doc.save(os, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
+           QByteArray::fromStdString(os.str());
+}
+
+bool SoapEnvelope::parseReply(const QByteArray &bytes, QString *error)
+{
+    m_reply.reset();
+    m_body = pugi::xml_node();
+    // Plain element parsing: no DOCTYPE processing, no entity expansion beyond the XML built-ins.
+    const pugi::xml_parse_result res =
+        m_reply.load_buffer(bytes.constData(), size_t(bytes.size()),
+                            pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_auto);
+    if (!res) {
+        if (error)
+            *error = QStringLiteral("The reply is not XML (%1 at byte %2)")
+                         .arg(QString::fromUtf8(res.description()))
+                         .arg(res.offset);
+        return false;
+    }
+    pugi::xml_node env = m_reply.document_element();
+    if (soapxml::localName(env) != QLatin1String("Envelope")) {
+        if (error)
+            *error = QStringLiteral("The reply is not a SOAP envelope");
+        return false;
+    }
+    m_body = soapxml::child(env, "Body");
+    if (!m_body) {
+        if (error)
+            *error = QStringLiteral("The reply has no SOAP body");
+        return false;
+    }
+    return true;
+}
+
+pugi::xml_node SoapEnvelope::bodyFirst() const
+{
+    for (pugi::xml_node c = m_body.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return c;
+    return pugi::xml_node();
+}
+
+bool SoapEnvelope::isFault() const
+{
+    return soapxml::localName(bodyFirst()) == QLatin1String("Fault");
+}
+
+pugi::xml_node SoapEnvelope::result() const
+{
+    const pugi::xml_node response = soapxml::resolve(bodyFirst());
+    for (pugi::xml_node c = response.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            return soapxml::resolve(c);
+    return pugi::xml_node();
+}
+
+QByteArray SoapEnvelope::replyText() const
+{
+    std::ostringstream os;
+    m_reply.save(os, "", pugi::format_raw, pugi::encoding_utf8);
+    return QByteArray::fromStdString(os.str());
+}
+
+QString SoapEnvelope::faultField(const char *name) const
+{
+    const pugi::xml_node f = soapxml::child(bodyFirst(), name);
+    if (!f)
+        return QString();
+    const bool structured = f.find_child([](const pugi::xml_node &n) {
+        return n.type() == pugi::node_element;
+    });
+    if (structured) {
+        // Structured detail: keep its markup readable in the message.
+        std::ostringstream os;
+        for (pugi::xml_node c = f.first_child(); c; c = c.next_sibling())
+            c.print(os, "", pugi::format_raw);
+        return QString::fromUtf8(os.str());
+    }
+    return soapxml::text(f);
+}
+
+} // namespace jov
