@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QColor>
+#include <QTableView>
+
+class QKeyEvent;
+
+namespace jov {
+
+class GridModel;
+
+// The spreadsheet-like grid every table editor is built on. Row 0 and column 0 are the fixed
+// header cells (shown in the view's headers); rows 1.. and columns 1.. hold the data. One current
+// cell (Row, Col) and a selection rectangle from it to (RowSel, ColSel), kept by the grid itself so
+// callers see the same corners whatever the user did. Sizes and positions are in twips
+// (15 twips per pixel), the unit the stored layout files use.
+class Grid : public QTableView
+{
+    Q_OBJECT
+public:
+    static constexpr int TwipsPerPixel = 15;
+    enum SortKind {
+        SortGenericAscending = 1,
+        SortGenericDescending = 2,
+        SortNumericAscending = 3,
+        SortNumericDescending = 4,
+        SortStringNoCaseAscending = 5,
+        SortStringNoCaseDescending = 6,
+        SortStringAscending = 7,
+        SortStringDescending = 8,
+    };
+
+    explicit Grid(QWidget *parent = nullptr);
+    ~Grid() override;
+
+    int Rows() const;
+    void setRows(int rows);
+    int Cols() const;
+    void setCols(int cols);
+
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+    QString Text() const { return TextMatrix(m_row, m_col); }
+    void setText(const QString &text) { setTextMatrix(m_row, m_col, text); }
+
+    int Row() const { return m_row; }
+    int Col() const { return m_col; }
+    int RowSel() const { return m_rowSel; }
+    int ColSel() const { return m_colSel; }
+    // Moves the current cell and collapses the selection to it.
+    void setRow(int row);
+    void setCol(int col);
+    // Extend the selection from the current cell.
+    void setRowSel(int row);
+    void setColSel(int col);
+    // Current cell and far corner in one step (one SelChange).
+    void setSelection(int row, int col, int rowSel, int colSel);
+
+    // Ordered corners of the selection.
+    int selTop() const { return qMin(m_row, m_rowSel); }
+    int selBottom() const { return qMax(m_row, m_rowSel); }
+    int selLeft() const { return qMin(m_col, m_colSel); }
+    int selRight() const { return qMax(m_col, m_colSel); }
+
+    // Selection text: cells separated by a tab, rows by a carriage return. Writing fills the
+    // selection from such text, starting at its top-left cell.
+    QString Clip() const;
+    void setClip(const QString &text);
+    // Empties every cell, keeps the size.
+    void Clear();
+    // Sorts the selected rows by the current column.
+    void Sort(int kind);
+
+    int CellLeft() const;
+    int CellTop() const;
+    int CellWidth() const;
+    int CellHeight() const;
+    QColor CellBackColor() const;
+    void setCellBackColor(const QColor &color);
+    QString CellFontName() const;
+    void setCellFontName(const QString &family);
+
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    Qt::Alignment ColAlignment(int col) const;
+    void setColAlignment(int col, Qt::Alignment alignment);
+    int RowHeight(int row) const;
+    // Twips, like every size of the grid (row 0 is the header row).
+    void setRowHeight(int row, int twips);
+    bool GridLines() const { return showGrid(); }
+    void setGridLines(bool on) { setShowGrid(on); }
+    QColor BackColorFixed() const;
+    void setBackColorFixed(const QColor &color);
+    // Data rows alternate between two colours (odd rows, even rows); invalid colours switch it off.
+    void setRowColors(const QColor &odd, const QColor &even);
+    int TopRow() const;
+    void setTopRow(int row);
+    int LeftCol() const;
+    void setLeftCol(int col);
+    bool Redraw() const;
+    void setRedraw(bool on);
+
+    // Keys the grid keeps for itself even when a window shortcut uses them.
+    void setOwnedKeys(const QList<QKeySequence> &keys) { m_ownedKeys = keys; }
+
+    static int toTwips(int px) { return px * TwipsPerPixel; }
+    static int toPixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+
+signals:
+    void Click();
+    void DblClick();
+    // Key events: a handler sets *handled to stop the grid's own treatment (navigation).
+    void KeyDown(QKeyEvent *event, bool *handled);
+    void KeyPress(const QString &text, bool *handled);
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void MouseMove(Qt::MouseButtons buttons, const QPoint &pos);
+    void SelChange();
+    void GotFocus();
+    void LeaveCell();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void applySelection(bool emitChange);
+    void navigate(QKeyEvent *event);
+    int pageRows() const;
+    bool cellAt(const QPoint &pos, int *row, int *col) const;
+    void headerPressed(Qt::Orientation orientation, int section);
+
+    GridModel *m_model;
+    int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
+    bool m_dragging = false;
+    int m_pressRow = -1, m_pressCol = -1;
+    QList<QKeySequence> m_ownedKeys;
+};
+
+} // namespace jov

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "prompter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace jov {
+
+// The program's Prompter: modal message boxes over the given parent window.
+class MessageBoxPrompter : public Prompter
+{
+public:
+    explicit MessageBoxPrompter(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+    void message(const QString &text, const QString &title = QString()) override;
+    Answer question(const QString &text, const QString &title, Buttons buttons) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace jov

@@ -1,0 +1,804 @@
+#include "main_window.h"
+
+#include "bank_tab_strip.h"
+#include "memory/bank_status.h"
+#include "memory/freq_rules.h"
+#include "memory/memory_grid_editor.h"
+#include "memory/value_tables.h"
+#include "platform/file_dialogs.h"
+#include "platform/grid.h"
+#include "platform/icons.h"
+#include "prompter.h"
+#include "settings/registry_store.h"
+#include "snapshot_command.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#if defined(HAVE_JOV_COMMS) && __has_include("comms/kloon433.h")
+#include "comms/kloon433.h"
+#define JOV_HAVE_KLOON433 1
+#endif
+
+namespace jov {
+
+namespace {
+
+const QString DummyNotice = QStringLiteral(
+    "Data in dummy bank is for temporary storage only! Data is not saved nor send to scanner.");
+
+} // namespace
+
+QString MainWindow::versionText() { return QStringLiteral("1.22.01"); }
+
+MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter &prompter,
+                       FileDialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent), m_folders(folders), m_registry(registry), m_prompter(prompter), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("memtab"));
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(200);
+    m_net = new QNetworkAccessManager(this);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 6, 6, 2);
+    layout->setSpacing(0);
+    m_tabs = new BankTabStrip(BankCount, 6, central);
+    m_editor = new MemoryGridEditor(m_doc, m_settings, m_defaultData, m_prompter, central);
+    auto *page = new QWidget(central);
+    page->setObjectName(QStringLiteral("gridpage"));
+    page->setAutoFillBackground(true);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(6, 6, 6, 6);
+    pageLayout->addWidget(m_editor);
+    layout->addWidget(m_tabs);
+    layout->addWidget(page, 1);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    buildPopup();
+    m_editor->setPopupMenu(m_popup);
+    m_editor->setProgressBar(m_progress);
+
+    connect(m_tabs, &BankTabStrip::tabClicked, this, &MainWindow::show_bank);
+    connect(m_editor, &MemoryGridEditor::helpTextChanged, this,
+            [this](const QString &t) { m_panels[0]->setText(t); });
+    connect(m_editor, &MemoryGridEditor::channelNumbersChanged, this, [this](int cur, int far) {
+        m_panels[4]->setText(QString::number(cur));
+        m_panels[5]->setText(QString::number(far));
+    });
+    connect(m_editor, &MemoryGridEditor::shiftChannelRequested, this, [this](bool down) {
+        if (QAction *a = action(down ? QStringLiteral("shiftDown") : QStringLiteral("shiftUp")))
+            a->trigger();
+    });
+
+    m_backupTimer.setInterval(60000);
+    connect(&m_backupTimer, &QTimer::timeout, this, &MainWindow::backupTick);
+    m_loadLastTimer.setSingleShot(true);
+    m_loadLastTimer.setInterval(200);
+    connect(&m_loadLastTimer, &QTimer::timeout, this, &MainWindow::loadLastFile);
+    m_updateTimer.setSingleShot(true);
+    m_updateTimer.setInterval(1000);
+    connect(&m_updateTimer, &QTimer::timeout, this, [this] { checkForUpdates(false); });
+    m_redrawTimer.setSingleShot(true);
+    m_redrawTimer.setInterval(500);
+    connect(&m_redrawTimer, &QTimer::timeout, this, &MainWindow::vultabel2);
+
+    setWindowTitle(QStringLiteral("JOV for Radioshack ") + scannerCaption());
+}
+
+MainWindow::~MainWindow()
+{
+    if (m_updateReply)
+        m_updateReply->abort();
+}
+
+AppContext MainWindow::context() { return AppContext{m_doc, m_settings, m_registry, m_folders, m_prompter}; }
+
+Grid *MainWindow::memtabel() const { return m_editor->memtabel(); }
+
+QLabel *MainWindow::statusPanel(int number) const
+{
+    return number >= 1 && number <= 6 ? m_panels[size_t(number - 1)] : nullptr;
+}
+
+QList<QAction *> MainWindow::recentFileActions() const
+{
+    QList<QAction *> list;
+    for (QAction *a : m_recentActions)
+        list << a;
+    return list;
+}
+
+// ---------------------------------------------------------------- menus, toolbar, status bar
+
+QAction *MainWindow::addCommand(QMenu *menu, const QString &id, const QString &caption,
+                                const QKeySequence &shortcut, bool enabled)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(id);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    a->setEnabled(enabled);
+    menu->addAction(a);
+    m_actions.insert(id, a);
+    return a;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto menu = [&](QMenu *parentMenu, const QString &title, const QString &name) {
+        QMenu *m = parentMenu ? parentMenu->addMenu(title) : bar->addMenu(title);
+        m->setObjectName(name);
+        return m;
+    };
+
+    // File
+    m_fileMenu = menu(nullptr, QStringLiteral("&File"), QStringLiteral("fileMenu"));
+    connect(addCommand(m_fileMenu, QStringLiteral("new"), QStringLiteral("&New"), {}, true),
+            &QAction::triggered, this, &MainWindow::fileNew);
+    connect(addCommand(m_fileMenu, QStringLiteral("open"), QStringLiteral("&Open"), {}, true),
+            &QAction::triggered, this, &MainWindow::fileOpen);
+    connect(addCommand(m_fileMenu, QStringLiteral("save"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), true),
+            &QAction::triggered, this, [this] { save(); });
+    connect(addCommand(m_fileMenu, QStringLiteral("saveAs"), QStringLiteral("Save &As"), {}, true),
+            &QAction::triggered, this, [this] { saveAs(); });
+    m_fileMenu->addSeparator();
+    QMenu *import = menu(m_fileMenu, QStringLiteral("&Import"), QStringLiteral("importMenu"));
+    addCommand(import, QStringLiteral("importCsv"), QStringLiteral("Import &CSV File"));
+    addCommand(m_fileMenu, QStringLiteral("exportCsv"), QStringLiteral("&Export CSV Data"));
+    m_fileMenu->addSeparator();
+    addCommand(m_fileMenu, QStringLiteral("print"), QStringLiteral("&Print..."));
+    m_recentSeparator = m_fileMenu->addSeparator();
+    for (int i = 0; i < 4; ++i) {
+        auto *a = new QAction(this);
+        a->setObjectName(QStringLiteral("recent%1").arg(i + 1));
+        a->setVisible(false);
+        m_fileMenu->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { openRecentFile(i); });
+        m_recentActions[size_t(i)] = a;
+    }
+    m_fileMenu->addSeparator();
+    m_exitAction = addCommand(m_fileMenu, QStringLiteral("exit"), QStringLiteral("E&xit"), {}, true);
+    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+
+    // Edit
+    QMenu *edit = menu(nullptr, QStringLiteral("&Edit"), QStringLiteral("editMenu"));
+    connect(addCommand(edit, QStringLiteral("undo"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), true),
+            &QAction::triggered, this, &MainWindow::undo);
+    QAction *redoAction = addCommand(edit, QStringLiteral("redo"), QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
+    connect(m_undo, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+    edit->addSeparator();
+    addCommand(edit, QStringLiteral("cut"), QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addCommand(edit, QStringLiteral("copy"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    addCommand(edit, QStringLiteral("paste"), QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    addCommand(edit, QStringLiteral("pasteFreqs"), QStringLiteral("Paste Frequencies"));
+    addCommand(edit, QStringLiteral("delete"), QStringLiteral("&Delete                              Del"));
+    edit->addSeparator();
+    addCommand(edit, QStringLiteral("cutLines"), QStringLiteral("Cut Line(s)"));
+    addCommand(edit, QStringLiteral("copyLines"), QStringLiteral("Copy Line(s)"));
+    addCommand(edit, QStringLiteral("pasteLines"), QStringLiteral("Paste Line(s)"));
+    edit->addSeparator();
+    addCommand(edit, QStringLiteral("copyChannels"), QStringLiteral("Copy/Move/Swap Memory &Channels"));
+    addCommand(edit, QStringLiteral("copyBanks"), QStringLiteral("Copy/Move/Swap Memory &Banks"));
+    edit->addSeparator();
+    addCommand(edit, QStringLiteral("shiftUp"), QStringLiteral("Shift Channel Up"));
+    addCommand(edit, QStringLiteral("shiftDown"), QStringLiteral("Shift Channel Down"));
+    edit->addSeparator();
+    connect(addCommand(edit, QStringLiteral("selectAll"), QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), true),
+            &QAction::triggered, this, &MainWindow::selectAll);
+    edit->addSeparator();
+    addCommand(edit, QStringLiteral("find"), QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    addCommand(edit, QStringLiteral("replace"), QStringLiteral("Replace"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    edit->addSeparator();
+    addCommand(edit, QStringLiteral("clearBank"), QStringLiteral("C&lear Current Bank"));
+
+    // View
+    m_viewMenu = menu(nullptr, QStringLiteral("&View"), QStringLiteral("viewMenu"));
+    m_viewGroup = new QActionGroup(this);
+    m_viewGroup->setExclusive(true);
+    for (int b = 0; b < BankCount; ++b) {
+        auto *a = new QAction(this);
+        a->setObjectName(QStringLiteral("viewBank%1").arg(b));
+        a->setCheckable(true);
+        m_viewGroup->addAction(a);
+        m_viewMenu->addAction(a);
+        m_viewBankActions << a;
+        connect(a, &QAction::triggered, this, [this, b] { show_bank(b); });
+    }
+    m_viewBankActions.first()->setChecked(true);
+    m_viewMenu->addSeparator();
+    connect(addCommand(m_viewMenu, QStringLiteral("resetWidth"), QStringLiteral("Reset Table Width"), {}, true),
+            &QAction::triggered, this, [this] { m_editor->setColumnWidths(m_editor->defaultColumnWidths()); });
+
+    // Options
+    QMenu *options = menu(nullptr, QStringLiteral("&Options"), QStringLiteral("optionsMenu"));
+    addCommand(options, QStringLiteral("clearLines"), QStringLiteral("&Clear Selected Lines          Shift Del"));
+    addCommand(options, QStringLiteral("insertLine"), QStringLiteral("&Insert Empty Line"));
+    addCommand(options, QStringLiteral("removeEmpty"), QStringLiteral("Remove &All Empty Lines"));
+    addCommand(options, QStringLiteral("removeLines"), QStringLiteral("&Remove Selected Lines  "));
+    options->addSeparator();
+    addCommand(options, QStringLiteral("clearLockout"), QStringLiteral("Clear All &Lockout Channels"));
+    options->addSeparator();
+    addCommand(options, QStringLiteral("fillDown"), QStringLiteral("&Fill Down"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    addCommand(options, QStringLiteral("fillSeries"), QStringLiteral("Fill Series"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    options->addSeparator();
+    addCommand(options, QStringLiteral("showEmptyStatus"), QStringLiteral("Show Bank Empty Status"));
+    QMenu *dup = menu(options, QStringLiteral("Find &Duplicate Channels"), QStringLiteral("duplicateMenu"));
+    addCommand(dup, QStringLiteral("dupCurrent"), QStringLiteral("in Current Bank"));
+    addCommand(dup, QStringLiteral("dupAll"), QStringLiteral("in All Banks"));
+    addCommand(options, QStringLiteral("removeDup"), QStringLiteral("Remove D&uplicate Channels"));
+    QMenu *sort = menu(options, QStringLiteral("&Sort by Frequency "), QStringLiteral("sortMenu"));
+    addCommand(sort, QStringLiteral("sortAsc"), QStringLiteral("&Ascending"));
+    addCommand(sort, QStringLiteral("sortDesc"), QStringLiteral("&Descending"));
+    options->addSeparator();
+    addCommand(options, QStringLiteral("easyFill"), QStringLiteral("&Easy Fill"));
+    addCommand(options, QStringLiteral("checkData"), QStringLiteral("Check &Data In Table"));
+    QMenu *tags = menu(options, QStringLiteral("Table Tags Options"), QStringLiteral("tagsMenu"));
+    addCommand(tags, QStringLiteral("centerTags"), QStringLiteral("Center Memory Tags"));
+    addCommand(tags, QStringLiteral("justifyLeft"), QStringLiteral("Justify Left"));
+
+    // Scanner
+    m_scannerMenu = menu(nullptr, scannerCaption(), QStringLiteral("scannerMenu"));
+    QAction *read = addCommand(m_scannerMenu, QStringLiteral("readScanner"), QStringLiteral("&Read Data From Scanner"),
+                               QKeySequence(Qt::Key_F5));
+    QAction *send = addCommand(m_scannerMenu, QStringLiteral("sendScanner"), QStringLiteral("&Send Data To Scanner"),
+                               QKeySequence(Qt::Key_F6));
+    connect(read, &QAction::triggered, this, &MainWindow::readFromScanner);
+    connect(send, &QAction::triggered, this, &MainWindow::sendToScanner);
+#ifdef JOV_HAVE_KLOON433
+    read->setEnabled(true);
+    send->setEnabled(true);
+#endif
+
+    QMenu *internet = menu(nullptr, QStringLiteral("Internet"), QStringLiteral("internetMenu"));
+    addCommand(internet, QStringLiteral("webservice"), QStringLiteral("RadioReference Webservice"));
+    QMenu *trunk = menu(nullptr, QStringLiteral("&Trunk"), QStringLiteral("trunkMenu"));
+    addCommand(trunk, QStringLiteral("talkgroups"), QStringLiteral("Talkgroups"));
+    addCommand(trunk, QStringLiteral("trunkSettings"), QStringLiteral("&System Settings"));
+    QMenu *search = menu(nullptr, QStringLiteral("Sea&rch"), QStringLiteral("searchMenu"));
+    addCommand(search, QStringLiteral("rangeEditor"), QStringLiteral("&Range Editor"));
+    QMenu *setup = menu(nullptr, QStringLiteral("&Setup"), QStringLiteral("setupMenu"));
+    addCommand(setup, QStringLiteral("bankTags"), QStringLiteral("&Bank Tags"));
+    addCommand(setup, QStringLiteral("defaultData"), QStringLiteral("Setup &Default Data"));
+
+    QMenu *help = menu(nullptr, QStringLiteral("&Help"), QStringLiteral("helpMenu"));
+    connect(addCommand(help, QStringLiteral("checkUpdates"), QStringLiteral("Check for updates"), {}, true),
+            &QAction::triggered, this, [this] { checkForUpdates(true); });
+    connect(addCommand(help, QStringLiteral("manual"), QStringLiteral("Read User Manual"), {}, true),
+            &QAction::triggered, this, &MainWindow::openManual);
+    connect(addCommand(help, QStringLiteral("shortcuts"), QStringLiteral("&Keyboard Shortcuts"), {}, true),
+            &QAction::triggered, this, &MainWindow::showKeyboardShortcuts);
+    connect(addCommand(help, QStringLiteral("about"), QStringLiteral("&About"), {}, true),
+            &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+QAction *MainWindow::mirror(QAction *source, const QIcon &icon, const QString &text, QObject *owner)
+{
+    auto *a = new QAction(icon, text, owner);
+    a->setObjectName(source->objectName());
+    a->setToolTip(text);
+    a->setEnabled(source->isEnabled());
+    connect(source, &QAction::enabledChanged, a, &QAction::setEnabled);
+    connect(a, &QAction::triggered, source, &QAction::trigger);
+    return a;
+}
+
+void MainWindow::buildToolbar()
+{
+    struct Button
+    {
+        const char *id;    // command, or nullptr for a separator
+        const char *icon;
+        const char *tip;
+    };
+    static const Button row1[] = {
+        {"open", "open", "Open System File"}, {"save", "save", "Save"}, {nullptr, nullptr, nullptr},
+        {"cut", "cut", "Cut"}, {"copy", "copy", "Copy"}, {"paste", "paste", "Paste"}, {nullptr, nullptr, nullptr},
+        {"clearLines", "clearLines", "Clear Selected Lines"}, {"insertLine", "insertLine", "Insert Empty Line"},
+        {nullptr, nullptr, nullptr},
+        {"removeEmpty", "removeEmpty", "Remove Empty Lines"}, {"removeLines", "removeLines", "Remove Selected Lines"},
+        {nullptr, nullptr, nullptr},
+        {"fillDown", "fillDown", "Fill Down"}, {"fillSeries", "fillSeries", "Fill Series"},
+        {"checkData", "checkData", "Fill Line with default data"}, {nullptr, nullptr, nullptr},
+        {"readScanner", "read", "Read data from scanner"}, {"sendScanner", "send", "Send data to scanner"},
+        {nullptr, nullptr, nullptr}, {"manual", "help", "Get Help"},
+    };
+    static const Button row2[] = {
+        {"print", "print", "Print"}, {nullptr, nullptr, nullptr},
+        {"cutLines", "cutLine", "Cut Line"}, {"copyLines", "copyLine", "Copy Line"},
+        {"pasteLines", "pasteLines", "Paste Lines"}, {nullptr, nullptr, nullptr},
+        {"shiftDown", "moveDown", "Move Channel Down"}, {"shiftUp", "moveUp", "Move Channel Up"},
+        {nullptr, nullptr, nullptr}, {"delete", "delete", "Delete"}, {nullptr, nullptr, nullptr},
+        {"centerTags", "center", "Name Justify Center"}, {"sortAsc", "sortAsc", "Sort Freq Ascending"},
+        {"sortDesc", "sortDesc", "Sort Freq Descending"}, {nullptr, nullptr, nullptr},
+        {"dupAll", "findDup", "Find Duplicate"}, {"removeDup", "removeDup", "Remove Duplicates"},
+    };
+    auto fill = [this](QToolBar *bar, const Button *buttons, size_t n) {
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setIconSize(QSize(24, 24));
+        for (size_t i = 0; i < n; ++i) {
+            if (!buttons[i].id) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction *src = action(QLatin1String(buttons[i].id));
+            bar->addAction(mirror(src, toolbarIcon(QLatin1String(buttons[i].icon)),
+                                  QLatin1String(buttons[i].tip), bar));
+        }
+    };
+    m_toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    m_toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    fill(m_toolbar1, row1, std::size(row1));
+    addToolBarBreak();
+    m_toolbar2 = addToolBar(QStringLiteral("Toolbar2"));
+    m_toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    fill(m_toolbar2, row2, std::size(row2));
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(true);
+    const int stretch[6] = {6, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        auto *l = new QLabel;
+        l->setObjectName(QStringLiteral("panel%1").arg(i + 1));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setContentsMargins(3, 0, 3, 0);
+        m_panels[size_t(i)] = l;
+        if (i == 3) {
+            // Panel 4 carries the progress bar laid over it.
+            auto *holder = new QWidget;
+            auto *g = new QGridLayout(holder);
+            g->setContentsMargins(0, 0, 0, 0);
+            l->setMinimumWidth(130);
+            g->addWidget(l, 0, 0);
+            m_progress = new QProgressBar(holder);
+            m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+            m_progress->setRange(0, 100);
+            m_progress->setTextVisible(false);
+            m_progress->setMaximumHeight(14);
+            m_progress->hide();
+            g->addWidget(m_progress, 0, 0);
+            bar->addWidget(holder, stretch[i]);
+        } else {
+            if (i == 1)
+                l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("1-2-3-4-5-6-7-8-9-10-D")) + 12);
+            if (i == 2)
+                l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("Dummy Bank")) + 16);
+            if (i >= 4)
+                l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+            bar->addWidget(l, stretch[i]);
+        }
+    }
+    m_panels[1]->setText(QStringLiteral("Bank Empty Status"));
+}
+
+void MainWindow::buildPopup()
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("popupMenu"));
+    struct Item
+    {
+        const char *caption;
+        const char *id;
+        bool separatorAfter;
+    };
+    static const Item items[] = {
+        {"Cut ", "cut", false},
+        {"Copy", "copy", false},
+        {"Paste", "paste", true},
+        {"Paste Frequencies", "pasteFreqs", true},
+        {"Delete", "delete", true},
+        {"Cut Line", "cutLines", false},
+        {"Copy Line", "copyLines", false},
+        {"Paste Line", "pasteLines", true},
+        {"Clear Selected Lines", "clearLines", false},
+        {"Insert Line", "insertLine", false},
+        {"Remove Selected Lines", "removeLines", true},
+        {"Shift Channel Up", "shiftUp", false},
+        {"Shift Channel Down", "shiftDown", true},
+        {"Easy Fill", "easyFill", true},
+        {"Fill Down", "fillDown", false},
+    };
+    for (const Item &it : items) {
+        m_popup->addAction(mirror(action(QLatin1String(it.id)), QIcon(), QLatin1String(it.caption), m_popup));
+        if (it.separatorAfter)
+            m_popup->addSeparator();
+    }
+}
+
+QString MainWindow::scannerCaption() const { return submodel_caption(m_doc.subModel); }
+
+void MainWindow::updateTitle()
+{
+    m_titleSet = true;
+    setWindowTitle(QStringLiteral("JOV433 for Radioshack ") + scannerCaption() + QStringLiteral(" - [ ")
+                   + m_doc.fileName + QStringLiteral(" ]"));
+}
+
+void MainWindow::updateBankCaptions()
+{
+    for (int b = 0; b < BankCount; ++b) {
+        m_tabs->setTabText(b, m_doc.tab_caption(b));
+        QString view = m_doc.bank(b).name;
+        qsizetype lead = 0;
+        while (lead < view.size() && view.at(lead) == u' ')
+            ++lead;
+        view.remove(0, lead);
+        view.replace(u'&', QStringLiteral("&&"));
+        m_viewBankActions[b]->setText(view);
+    }
+}
+
+// ---------------------------------------------------------------- start-up
+
+void MainWindow::startUp()
+{
+    m_editor->setStartingUp(true);
+
+    // Folders and the scanner sub-model.
+    m_folders.create();
+    m_doc.subModel = qBound(0, m_registry.read_int(QStringLiteral("scanmodel"), 0), 2);
+    m_scannerMenu->setTitle(scannerCaption());
+
+    // Settings: the registry folders, then setup.ini.
+    m_openDir = m_registry.read_registry_value(QStringLiteral("opendir"), QStringLiteral("x"));
+    m_saveDir = m_registry.read_registry_value(QStringLiteral("savedir"), QStringLiteral("unknownx"));
+    if (m_saveDir == QLatin1String("unknown"))
+        m_saveDir = m_folders.settings;
+    m_backDir = m_registry.read_registry_value(QStringLiteral("backdir"), QStringLiteral("unknownx"));
+    if (m_backDir == QLatin1String("unknown"))
+        m_backDir = m_folders.settings;
+    m_folders.backupRoot = m_backDir;
+    m_settings.load(m_folders.settingsFile(QStringLiteral("setup.ini")));
+
+    m_defaultData = read_defdata(m_folders.settingsFile(QStringLiteral("defdata.ini")));
+    m_doc.set_default_scanlist_names();
+
+    // An empty table with the default bank names.
+    m_doc.empty_all_cells();
+    m_doc.currentBank = 0;
+    m_doc.set_default_bank_names();
+    m_settings.set(QStringLiteral("remtags"), 0);
+    updateBankCaptions();
+
+    // The grid: size, titles, colours, widths, alignment.
+    m_editor->setupGrid();
+    int align = m_settings.value(QStringLiteral("align"));
+    if (align < 0 || align > 2) {
+        align = 0;
+        m_settings.set(QStringLiteral("align"), 0);
+    }
+    m_editor->setAlignmentSetting(align);
+    const QList<int> widths = read_column_widths(m_folders.settingsFile(QStringLiteral("tabw785.ini")));
+    if (!widths.isEmpty())
+        m_editor->setColumnWidths(widths);
+
+    // Bank 0, the title, the recent files.
+    m_recent.setPath(m_folders.settingsFile(QStringLiteral("lastfiles.ini")));
+    reloadRecentMenu();
+    m_doc.fileName = QStringLiteral("Untitled");
+    updateTitle();
+    m_doc.modified = false;
+    m_committed = m_doc.mem;
+    m_undo->clear();
+
+    applyWindowPlacement();
+
+    m_editor->setStartingUp(false);
+    m_panels[2]->setText(QStringLiteral("Bank 1"));
+    m_editor->renumber();
+    memtabel()->setSelection(1, 1, 1, 1);
+    m_editor->showFreqEditorForFirstChannel();
+    m_editor->updateStatus();
+    vultabel2();
+
+    if (m_settings.on(QStringLiteral("loadlast")))
+        m_loadLastTimer.start();
+    if (m_settings.on(QStringLiteral("vstart")))
+        m_updateTimer.start();
+    m_backupTimer.start();
+}
+
+void MainWindow::applyWindowPlacement()
+{
+    const WindowPlacement p = read_window_dat(m_folders.settingsFile(QStringLiteral("window.dat")));
+    if (!p.present) {
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    move(Grid::toPixels(p.left), Grid::toPixels(p.top));
+    resize(qMax(200, Grid::toPixels(p.width)), qMax(150, Grid::toPixels(p.height)));
+    setWindowState(p.state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+// ---------------------------------------------------------------- grid <-> table
+
+void MainWindow::vultabel2()
+{
+    m_editor->vultabel2();
+    refreshBankEmptyStatus();
+}
+
+void MainWindow::refreshBankEmptyStatus() { m_panels[1]->setText(bank_empty_status(m_doc.mem)); }
+
+void MainWindow::store_bank() { m_editor->store_bank(); }
+
+void MainWindow::commit_bank()
+{
+    store_bank();
+    check_table(m_doc, context().checkOptions());
+    if (valid_bank(m_doc.currentBank) && !(m_doc.mem == m_committed)) {
+        m_undo->push(new SnapshotCommand(this, m_committed, m_doc.mem));
+        m_committed = m_doc.mem;
+    }
+}
+
+void MainWindow::restoreMemory(const Memory &mem)
+{
+    m_doc.mem = mem;
+    m_committed = mem;
+    m_doc.modified = true;
+    updateBankCaptions();
+    vultabel2();
+}
+
+void MainWindow::undo()
+{
+    commit_bank();
+    m_undo->undo();
+}
+
+void MainWindow::redo()
+{
+    commit_bank();
+    m_undo->redo();
+}
+
+void MainWindow::selectAll() { m_editor->selectAllCells(); }
+
+void MainWindow::show_bank(int bank)
+{
+    if (!valid_bank(bank))
+        return;
+    Grid *grid = memtabel();
+    grid->setRedraw(false); // the grid stays hidden from the user until the new bank is drawn
+    m_editor->selectAllCells();
+    commit_bank();
+    m_editor->blankSelection();
+    m_doc.currentBank = bank;
+    m_panels[2]->setText(bank == DummyBank ? QStringLiteral("Dummy Bank") : QStringLiteral("Bank %1").arg(bank + 1));
+    m_editor->renumber();
+    grid->setSelection(1, 1, 1, 1);
+    grid->scrollToTop();
+    grid->setLeftCol(1);
+    m_editor->updateStatus();
+    if (bank == DummyBank)
+        m_panels[0]->setText(DummyNotice);
+    m_viewBankActions[bank]->setChecked(true);
+    m_tabs->setCurrentIndex(bank);
+    m_editor->showFreqEditorForFirstChannel();
+    vultabel2();
+    grid->setRedraw(true);
+}
+
+// ---------------------------------------------------------------- help
+
+void MainWindow::showKeyboardShortcuts()
+{
+    const QStringList lines = {
+        QStringLiteral("You can use these keyboard shortcuts,"),
+        QStringLiteral("depending on which column is active:"),
+        QStringLiteral("CTRL + D = shift channel down "),
+        QStringLiteral("CTRL + U = shift channel up "),
+        QString(),
+        QStringLiteral("0 = Off "),
+        QStringLiteral("F = Off "),
+        QStringLiteral("1 = On "),
+        QStringLiteral("N = On "),
+        QString(),
+        QStringLiteral("Space = toggle data"),
+        QString(),
+        QStringLiteral("Space = scroll list up"),
+        QStringLiteral("Shift-Space = scroll list down"),
+    };
+    m_prompter.message(lines.join(u'\n'), QStringLiteral("Keyboard Shortcuts"));
+}
+
+void MainWindow::showAbout()
+{
+    m_prompter.message(QStringLiteral("JOV433 for Radioshack PRO-433, PRO-528 and PRO-2051 scanners\n"
+                                      "Version %1\n\n"
+                                      "Keeps the scanner's channels, trunked systems, talkgroups and search "
+                                      "ranges on the PC and transfers them to and from the radio.")
+                           .arg(versionText()),
+                       QStringLiteral("About JOV433"));
+}
+
+void MainWindow::openManual()
+{
+    // A missing manual or viewer is not reported.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.program + QStringLiteral("/Manual/jov433.pdf")));
+}
+
+void MainWindow::checkForUpdates(bool fromMenu)
+{
+    if (m_updateReply) {
+        m_updateReply->disconnect(this);
+        m_updateReply->abort();
+        m_updateReply->deleteLater();
+    }
+    const QString address = m_registry.read_registry_value(QStringLiteral("updateurl"), QStringLiteral("x")).trimmed();
+    const QUrl url(address);
+    if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
+        if (fromMenu)
+            m_prompter.message(QStringLiteral("No address for the update check is configured (registry value updateurl)."),
+                               QStringLiteral("Check for updates"));
+        emit updateCheckFinished();
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(15000);
+    QNetworkReply *reply = m_net->get(request);
+    m_updateReply = reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+        reply->deleteLater();
+        if (m_updateReply == reply)
+            m_updateReply = nullptr;
+        // An unreachable server or a failed download is silent.
+        if (reply->error() == QNetworkReply::NoError) {
+            const QString page = QString::fromLatin1(reply->readAll());
+            if (page.contains(QStringLiteral("LATESTVERSION=") + versionText())) {
+                m_prompter.message(QStringLiteral("You are running the latest release."));
+            } else if (page.contains(QStringLiteral("LATESTVERSION="))) {
+                QString site = m_registry.read_registry_value(QStringLiteral("siteurl"), QStringLiteral("x")).trimmed();
+                if (site.isEmpty())
+                    site = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString() + u'/';
+                m_prompter.message(QStringLiteral("A new version is now available!\n"
+                                                  "You can download the latest version of JOV433 from:\n")
+                                   + site);
+            }
+        }
+        emit updateCheckFinished();
+    });
+}
+
+// ---------------------------------------------------------------- scanner window
+
+void MainWindow::readFromScanner()
+{
+    if (m_doc.modified) {
+        const auto answer = m_prompter.question(QStringLiteral("Data is not saved. Save it now?"),
+                                                QStringLiteral("Not Saved"), Prompter::YesNoCancel);
+        if (answer == Prompter::Cancel)
+            return;
+        if (answer == Prompter::Yes && !save())
+            return;
+    }
+    store_bank();
+    check_table(m_doc, context().checkOptions());
+    m_doc.modified = false;
+#ifdef JOV_HAVE_KLOON433
+    AppContext ctx = context();
+    Kloon433::run(this, ctx, Kloon433::Mode::Read);
+#endif
+    afterScannerWindow(true);
+}
+
+void MainWindow::sendToScanner()
+{
+    store_bank();
+    check_table(m_doc, context().checkOptions());
+#ifdef JOV_HAVE_KLOON433
+    AppContext ctx = context();
+    Kloon433::run(this, ctx, Kloon433::Mode::Send);
+#endif
+    afterScannerWindow(false);
+}
+
+void MainWindow::afterScannerWindow(bool wasRead)
+{
+    m_scannerMenu->setTitle(scannerCaption());
+    if (wasRead) {
+        // The read replaced the table: it has no file and no undo history.
+        m_doc.fileName = QStringLiteral("Untitled");
+        m_committed = m_doc.mem;
+        m_undo->clear();
+    }
+    updateTitle();
+    updateBankCaptions();
+    vultabel2();
+}
+
+// ---------------------------------------------------------------- shutdown
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (shutdown()) {
+        m_closing = true;
+        event->accept();
+    } else {
+        event->ignore();
+        m_backupTimer.start();
+    }
+}
+
+bool MainWindow::shutdown()
+{
+    m_backupTimer.stop();
+    m_loadLastTimer.stop();
+    m_updateTimer.stop();
+    m_redrawTimer.stop();
+    if (m_updateReply) {
+        m_updateReply->disconnect(this);
+        m_updateReply->abort();
+    }
+    if (m_doc.modified) {
+        const auto answer = m_prompter.question(QStringLiteral("Save data?"), QStringLiteral("Warning"),
+                                                Prompter::YesNoCancel);
+        if (answer == Prompter::Cancel)
+            return false;
+        // A save that fails or is cancelled keeps the window open: nothing is lost silently.
+        if (answer == Prompter::Yes && !save())
+            return false;
+    }
+    saveSettingsAtShutdown();
+    return true;
+}
+
+void MainWindow::saveSettingsAtShutdown()
+{
+    const QString &name = m_doc.fileName;
+    if (m_settings.on(QStringLiteral("loadlast")) && !name.isEmpty() && !name.startsWith(QLatin1String("Untitled")))
+        write_lastfile(m_folders.settingsFile(QStringLiteral("lastfile.ini")), name);
+    m_registry.write_text(QStringLiteral("savedir"), m_saveDir);
+    m_registry.write_text(QStringLiteral("backdir"), m_backDir);
+    m_registry.sync();
+
+    QStringList names;
+    for (int b = 0; b < BankCount; ++b)
+        names << m_doc.bank(b).name;
+    write_names_dat(m_folders.settingsFile(QStringLiteral("names.dat")), names);
+    m_settings.save(m_folders.settingsFile(QStringLiteral("setup.ini")));
+    write_defdata(m_folders.settingsFile(QStringLiteral("defdata.ini")), m_defaultData);
+
+    WindowPlacement p;
+    p.present = true;
+    const QRect g = (isMaximized() || isMinimized()) ? normalGeometry() : frameGeometry();
+    p.left = Grid::toTwips(g.x());
+    p.top = Grid::toTwips(g.y());
+    p.width = Grid::toTwips(g.width());
+    p.height = Grid::toTwips(g.height());
+    p.state = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
+    write_window_dat(m_folders.settingsFile(QStringLiteral("window.dat")), p);
+    write_column_widths(m_folders.settingsFile(QStringLiteral("tabw785.ini")), m_editor->columnWidths());
+}
+
+} // namespace jov

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "app_context.h"
+#include "document.h"
+#include "settings/folders.h"
+#include "settings/settings.h"
+#include "settings/state_files.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProgressBar;
+class QToolBar;
+class QUndoStack;
+
+namespace jov {
+
+class BankTabStrip;
+class FileDialogs;
+class Grid;
+class MemoryGridEditor;
+class Prompter;
+class RegistryStore;
+
+// The main window `memtab`: menus, the two-row toolbar, the bank tabs, the memory grid editor and
+// the status bar; the file commands, the timers, undo, the update check and the shutdown.
+//
+// Commands of other windows plug in through action(id): every menu command exists from the start
+// (disabled until its window is wired); enable it and connect its triggered() signal. Toolbar
+// buttons and popup-menu items follow their menu command's enabled state and trigger it.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static QString versionText(); // "1.22.01"
+
+    // The folders, the registry, the prompter and the file dialogs come from the caller, so a test
+    // runs the window on its own temporary folders and scripted answers.
+    MainWindow(const Folders &folders, RegistryStore &registry, Prompter &prompter, FileDialogs &dialogs,
+               QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The start-up sequence: folders, settings, default data, grid, bank 0, title, recent files,
+    // window placement and the start-up timers. Call once before show().
+    void startUp();
+
+    AppContext context();
+    Document &document() { return m_doc; }
+    Settings &settings() { return m_settings; }
+    DefaultData &defaultData() { return m_defaultData; }
+    const Folders &folders() const { return m_folders; }
+    Prompter &prompter() { return m_prompter; }
+    FileDialogs &fileDialogs() { return m_dialogs; }
+    MemoryGridEditor *gridEditor() const { return m_editor; }
+    Grid *memtabel() const;
+    BankTabStrip *bankTabs() const { return m_tabs; }
+    QUndoStack *undoStack() const { return m_undo; }
+    QMenu *popupMenu() const { return m_popup; }
+    QToolBar *toolbarRow(int row) const { return row == 1 ? m_toolbar1 : m_toolbar2; }
+
+    // A command by its id (see the table in main_window.cpp); nullptr for an unknown id.
+    QAction *action(const QString &id) const { return m_actions.value(id); }
+    QStringList actionIds() const { return m_actions.keys(); }
+    // Status bar panels 1..6; the progress bar lies over panel 4.
+    QLabel *statusPanel(int number) const;
+    QProgressBar *progressBar() const { return m_progress; }
+    QList<QAction *> viewBankActions() const { return m_viewBankActions; }
+    QList<QAction *> recentFileActions() const;
+
+    // Grid <-> table.
+    void vultabel2();
+    void store_bank();
+    // store_bank, check_table, and an undo step when the table changed since the last commit.
+    void commit_bank();
+    void show_bank(int bank);
+    void refreshBankEmptyStatus();
+    // Tab captions and View items from the bank names ("1: " + name; the Dummy tab its name).
+    void updateBankCaptions();
+    void updateTitle();
+    QString scannerCaption() const;
+
+    // File commands. save()/saveAs() return true when the file was written.
+    void fileNew();
+    void fileOpen();
+    bool save();
+    bool saveAs();
+    // The reader: parses into a copy and replaces the open table only when the whole file was read.
+    bool readFile(const QString &path);
+    void openRecentFile(int index);
+    void loadLastFile();
+    // One automatic backup now (the timer calls it every backupdelay minutes); returns the path
+    // written, or an empty text.
+    QString automaticBackup();
+    void backupTick();
+    void setBackupTickInterval(int ms);
+    // The trunk and talkgroup windows set this while they are open: the backup skips its turn.
+    void setTrunkWindowOpen(bool open) { m_trunkWindowOpen = open; }
+    bool trunkWindowOpen() const { return m_trunkWindowOpen; }
+
+    // Scanner window hooks (F5 / F6).
+    void readFromScanner();
+    void sendToScanner();
+
+    // Help menu.
+    void checkForUpdates(bool fromMenu);
+    void showKeyboardShortcuts();
+    void showAbout();
+    void openManual();
+
+    void undo();
+    void redo();
+    void selectAll();
+    void startRedrawTimer() { m_redrawTimer.start(); }
+    QTimer &redrawTimer() { return m_redrawTimer; }
+    QTimer &backupTimer() { return m_backupTimer; }
+    QTimer &loadLastTimer() { return m_loadLastTimer; }
+    QTimer &updateTimer() { return m_updateTimer; }
+
+    // Replaces the whole memory (undo/redo), redraws.
+    void restoreMemory(const Memory &mem);
+
+signals:
+    // The update check finished (found or not); for tests and the status of the command.
+    void updateCheckFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void buildPopup();
+    QAction *addCommand(QMenu *menu, const QString &id, const QString &caption,
+                        const QKeySequence &shortcut = QKeySequence(), bool enabled = false);
+    QAction *mirror(QAction *source, const QIcon &icon, const QString &text, QObject *owner);
+    void reloadRecentMenu();
+    bool askSaveBeforeClearing(); // false: the user cancelled (or the save failed)
+    QString saveAsDialog();
+    bool writeTo(const QString &path);
+    bool shutdown();
+    void saveSettingsAtShutdown();
+    void applyWindowPlacement();
+    QString openFolder() const;
+    void afterScannerWindow(bool wasRead);
+
+    Folders m_folders;
+    RegistryStore &m_registry;
+    Prompter &m_prompter;
+    FileDialogs &m_dialogs;
+    Document m_doc;
+    Settings m_settings;
+    DefaultData m_defaultData;
+    RecentFiles m_recent;
+    Memory m_committed;
+    QString m_openDir, m_saveDir, m_backDir;
+    bool m_trunkWindowOpen = false;
+    bool m_titleSet = false;
+    int m_backupMinutes = 0;
+    bool m_closing = false;
+
+    MemoryGridEditor *m_editor = nullptr;
+    BankTabStrip *m_tabs = nullptr;
+    QUndoStack *m_undo = nullptr;
+    QToolBar *m_toolbar1 = nullptr;
+    QToolBar *m_toolbar2 = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_scannerMenu = nullptr;
+    QMenu *m_popup = nullptr;
+    QAction *m_recentSeparator = nullptr;
+    QAction *m_exitAction = nullptr;
+    std::array<QAction *, 4> m_recentActions{};
+    QHash<QString, QAction *> m_actions;
+    QList<QAction *> m_viewBankActions;
+    QActionGroup *m_viewGroup = nullptr;
+    std::array<QLabel *, 6> m_panels{};
+    QProgressBar *m_progress = nullptr;
+
+    QTimer m_backupTimer;
+    QTimer m_loadLastTimer;
+    QTimer m_updateTimer;
+    QTimer m_redrawTimer;
+    QNetworkAccessManager *m_net = nullptr;
+    QPointer<QNetworkReply> m_updateReply;
+};
+
+} // namespace jov
