@@ -57,16 +57,18 @@ HttpReply run(QNetworkReply *reply, int timeoutMs, qint64 maxBytes)
     timer.stop();
 
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!tooLarge)
+    if (!tooLarge && reply->isOpen())
         r.body = reply->readAll();
     const QNetworkReply::NetworkError err = reply->error();
     if (tooLarge) {
         r.errorNumber = HttpErrReplyTooLarge;
-        r.errorText = QStringLiteral("The reply is larger than %1 MB and was refused")
-                          .arg(maxBytes / (1024 * 1024) > 0 ? maxBytes / (1024 * 1024) : 1);
+        const qint64 mb = 1024 * 1024;
+        const QString limit = maxBytes % mb == 0 ? QStringLiteral("%1 MB").arg(maxBytes / mb)
+                                                 : QStringLiteral("%1 bytes").arg(maxBytes);
+        r.errorText = QStringLiteral("The reply is larger than %1 and was refused").arg(limit);
     } else if (timedOut) {
         r.errorNumber = int(QNetworkReply::TimeoutError);
-        r.errorText = QStringLiteral("No answer within %1 s").arg(qMax(1, timeoutMs / 1000));
+        r.errorText = QStringLiteral("No answer within %1 s").arg(timeoutMs / 1000.0);
     } else if (r.status >= 400 || (r.status > 0 && r.status < 200)) {
         r.errorNumber = r.status;
         r.errorText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();

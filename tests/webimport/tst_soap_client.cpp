@@ -1,0 +1,577 @@
+// The generic SOAP client: service description, cache, call preparation, transport failures,
+// faults and logs, against the local test service over real sockets.
+#include "prompter.h"
+#include "rr_service.h"
+#include "soap_client.h"
+#include "test_helpers.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace jov;
+
+namespace {
+
+const QString kTns = QStringLiteral("http://api.radioreference.com/soap2");
+
+QByteArray fixtureWsdl()
+{
+    return readAll(RRTestService::fixtureDir() + QStringLiteral("/rr.wsdl"));
+}
+
+// A port nobody listens on.
+quint16 closedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    const quint16 p = s.serverPort();
+    s.close();
+    return p;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestSoapClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesTheServiceDescription();
+    void reportsBrokenDescriptions_data();
+    void reportsBrokenDescriptions();
+    void preparesEveryOperation();
+    void joinsCachedLines_data();
+    void joinsCachedLines();
+
+    void downloadsAndCachesTheDescription();
+    void cachedDescriptionNeedsNoNetwork();
+    void unusableCacheIsFetchedAgain();
+    void downloadFailures_data();
+    void downloadFailures();
+
+    void requestEnvelope();
+    void faultIsShownAndLogged();
+    void callFailures_data();
+    void callFailures();
+    void unexpectedReturnKeepsTarget();
+    void missingOperationSendsNothing();
+    void traceLog();
+};
+
+void TestSoapClient::parsesTheServiceDescription()
+{
+    WsdlModel m;
+    QList<WsdlProblem> problems;
+    QVERIFY(parse_wsdl(fixtureWsdl(), m, &problems));
+    for (const WsdlProblem &p : problems)
+        qWarning() << p.number << p.description;
+    QVERIFY(problems.isEmpty());
+
+    QCOMPARE(m.targetNamespace, kTns);
+    QCOMPARE(m.xmlnsTns, kTns);
+    QCOMPARE(m.xmlnsSoap, QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/"));
+    QCOMPARE(m.schemaTargetNamespace, kTns);
+    QCOMPARE(m.imports.size(), 2);
+    QCOMPARE(m.portTypeName, QStringLiteral("RRWebServicePortType"));
+    QCOMPARE(m.portOperations.size(), RROperationCount);
+    QCOMPARE(m.bindingOperations.size(), RROperationCount);
+    QCOMPARE(m.messages.size(), 2 * RROperationCount);
+    QCOMPARE(m.bindingStyle, QStringLiteral("rpc"));
+    QCOMPARE(m.bindingTransport, QStringLiteral("http://schemas.xmlsoap.org/soap/http"));
+    QCOMPARE(m.serviceName, QStringLiteral("RRWebService"));
+    QCOMPARE(m.portName, QStringLiteral("RRWebServicePort"));
+    QCOMPARE(m.portBinding, QStringLiteral("tns:RRWebServiceBinding"));
+    QCOMPARE(m.addressLocation, QStringLiteral("http://127.0.0.1/soap2/index.php"));
+
+    // A structure: its element list in document order.
+    const auto type = [&](const QString &name) {
+        for (const WsdlComplexType &t : m.types)
+            if (t.name == name)
+                return t;
+        return WsdlComplexType();
+    };
+    const WsdlComplexType tg = type(QStringLiteral("Talkgroup"));
+    QCOMPARE(tg.elements.size(), 11);
+    QCOMPARE(tg.elements.first().first, QStringLiteral("tgId"));
+    QCOMPARE(tg.elements.first().second, QStringLiteral("xsd:int"));
+    QCOMPARE(tg.elements.at(7).second, QStringLiteral("tns:TagIdList"));
+    QVERIFY(!tg.isArray);
+    // An array type.
+    const WsdlComplexType list = type(QStringLiteral("TalkgroupList"));
+    QVERIFY(list.isArray);
+    QVERIFY(list.elements.isEmpty());
+    QCOMPARE(list.restrictionBase, QStringLiteral("SOAP-ENC:Array"));
+    QCOMPARE(list.attributeRef, QStringLiteral("SOAP-ENC:arrayType"));
+    QCOMPARE(list.arrayType, QStringLiteral("tns:Talkgroup[]"));
+
+    const WsdlPortOperation &op0 = m.portOperations.first();
+    QCOMPARE(op0.name, QStringLiteral("getTrsTalkgroups"));
+    QCOMPARE(op0.documentation, QStringLiteral("Talkgroups of a trunked system"));
+    QCOMPARE(op0.input, QStringLiteral("tns:getTrsTalkgroups"));
+    QCOMPARE(op0.output, QStringLiteral("tns:getTrsTalkgroupsResponse"));
+    const WsdlBindingOperation &b0 = m.bindingOperations.first();
+    QCOMPARE(b0.soapAction, kTns + QStringLiteral("#getTrsTalkgroups"));
+    QCOMPARE(b0.style, QStringLiteral("rpc"));
+    QCOMPARE(b0.input.use, QStringLiteral("encoded"));
+    QCOMPARE(b0.output.ns, kTns);
+    QCOMPARE(b0.output.encodingStyle, QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/"));
+}
+
+void TestSoapClient::reportsBrokenDescriptions_data()
+{
+    QTest::addColumn<QByteArray>("wsdl");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("problem"); // a word of the one expected problem, empty for none
+    QTest::addColumn<int>("operations");
+
+    const QByteArray head =
+        "<definitions xmlns=\"w\" xmlns:soap=\"s\" xmlns:SOAP-ENC=\"e\" xmlns:SOAP-ENV=\"v\" "
+        "xmlns:wsdl=\"w\" xmlns:tns=\"t\" xmlns:xsi=\"x\" targetNamespace=\"urn:t\">";
+    const QByteArray twoOps =
+        "<binding name=\"B\" type=\"tns:P\"><soap:binding style=\"rpc\" transport=\"h\"/>"
+        "<operation name=\"a\"><soap:operation %1 style=\"rpc\"/>"
+        "<input><soap:body use=\"encoded\" namespace=\"urn:t\" encodingStyle=\"e\"/></input>"
+        "<output><soap:body use=\"encoded\" namespace=\"urn:t\" encodingStyle=\"e\"/></output></operation>"
+        "<operation name=\"b\"><soap:operation soapAction=\"urn:t#b\" style=\"rpc\"/>"
+        "<input><soap:body use=\"encoded\" namespace=\"urn:t\" encodingStyle=\"e\"/></input>"
+        "<output><soap:body use=\"encoded\" namespace=\"urn:t\" encodingStyle=\"e\"/></output></operation>"
+        "</binding></definitions>";
+    QTest::newRow("complete") << head + QByteArray(twoOps).replace("%1", "soapAction=\"urn:t#a\"")
+                              << true << QString() << 2;
+    QTest::newRow("missing soapAction, the rest is read")
+        << head + QByteArray(twoOps).replace("%1", "") << true << QStringLiteral("soapAction") << 2;
+    QTest::newRow("missing declaration")
+        << QByteArray(head).replace(" xmlns:wsdl=\"w\"", "") + "<message name=\"m\"/></definitions>"
+        << true << QStringLiteral("xmlns:wsdl") << 0;
+    QTest::newRow("sequence type keeps no elements")
+        << head + "<types><xsd:schema targetNamespace=\"urn:t\"><xsd:complexType name=\"S\">"
+                  "<xsd:sequence><xsd:element name=\"a\" type=\"xsd:int\"/></xsd:sequence>"
+                  "</xsd:complexType></xsd:schema></types></definitions>"
+        << true << QString() << 0;
+    QTest::newRow("no definitions") << QByteArray("<other><x/></other>") << false
+                                    << QStringLiteral("definitions") << 0;
+    QTest::newRow("empty definitions") << head + "</definitions>" << false << QString() << 0;
+    QTest::newRow("not XML") << QByteArray("<definitions><x></definitions>") << false
+                             << QStringLiteral("not XML") << 0;
+}
+
+void TestSoapClient::reportsBrokenDescriptions()
+{
+    QFETCH(QByteArray, wsdl);
+    QFETCH(bool, read);
+    QFETCH(QString, problem);
+    QFETCH(int, operations);
+
+    WsdlModel m;
+    QList<WsdlProblem> problems;
+    QCOMPARE(parse_wsdl(wsdl, m, &problems), read);
+    QCOMPARE(m.bindingOperations.size(), operations);
+    if (problem.isEmpty()) {
+        QVERIFY(problems.isEmpty());
+    } else {
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems.first().description.contains(problem),
+                 qPrintable(problems.first().description));
+    }
+    if (QTest::currentDataTag() == QByteArray("missing soapAction, the rest is read")) {
+        QCOMPARE(m.bindingOperations.at(0).soapAction, QString());
+        QCOMPARE(m.bindingOperations.at(0).style, QStringLiteral("rpc"));
+        QCOMPARE(m.bindingOperations.at(1).soapAction, QStringLiteral("urn:t#b"));
+    }
+    if (QTest::currentDataTag() == QByteArray("sequence type keeps no elements")) {
+        QCOMPARE(m.types.size(), 1);
+        QCOMPARE(m.types.first().name, QStringLiteral("S"));
+        QVERIFY(m.types.first().elements.isEmpty());
+    }
+}
+
+void TestSoapClient::preparesEveryOperation()
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + QStringLiteral("/RR_Soap.wsdl"), fixtureWsdl());
+    SoapConfig c;
+    c.dataFolder = dir.path();
+    ScriptedPrompter prompter;
+    SoapClient client(c, prompter);
+    QVERIFY(client.InitSoap());
+    QVERIFY(prompter.messages.isEmpty());
+
+    for (int n = 0; n < RROperationCount; ++n) {
+        const QString name = rr_operation_name(n);
+        QVERIFY2(client.PrepareCall(n), qPrintable(name));
+        const SoapCallInfo &call = client.callInfo();
+        QCOMPARE(call.operation, name);
+        QCOMPARE(call.input, QStringLiteral("tns:") + name);
+        QCOMPARE(call.output, QStringLiteral("tns:") + name + QStringLiteral("Response"));
+        QCOMPARE(call.binding.soapAction, kTns + u'#' + name);
+        QCOMPARE(call.inputParts.last().name, QStringLiteral("authInfo"));
+        QCOMPARE(call.outputParts.size(), 1);
+    }
+    const SoapCallInfo &tg = (client.PrepareCall(0), client.callInfo());
+    QCOMPARE(tg.inputParts.size(), 5);
+    QCOMPARE(tg.inputParts.at(1).name, QStringLiteral("tgCid"));
+
+    QVERIFY(!client.PrepareCall(RROperationCount));
+    QCOMPARE(client.callInfo().operation, QString());
+    QVERIFY(!client.PrepareCall(-1));
+}
+
+void TestSoapClient::joinsCachedLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("joined");
+    QTest::newRow("between tags") << QByteArray("<a>\r\n<b/>\r\n</a>\r\n") << QByteArray("<a><b/></a>");
+    QTest::newRow("indented") << QByteArray("<a\n   x=\"1\"/>") << QByteArray("<a   x=\"1\"/>");
+    QTest::newRow("attribute alone on a line") << QByteArray("<a\nx=\"1\"\ny=\"2\"/>")
+                                               << QByteArray("<a x=\"1\" y=\"2\"/>");
+    QTest::newRow("one line") << QByteArray("<a/>") << QByteArray("<a/>");
+}
+
+void TestSoapClient::joinsCachedLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, joined);
+    QCOMPARE(join_cache_lines(text), joined);
+}
+
+void TestSoapClient::downloadsAndCachesTheDescription()
+{
+    RRTestService service;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    SoapClient client(testConfig(service, dir), prompter);
+    client.setLogin(service.user, service.password);
+
+    QVERIFY(client.InitSoap());
+    QVERIFY(client.soapReady());
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(u'\n')));
+    QCOMPARE(service.wsdlRequests(), 1);
+    QCOMPARE(service.requests.first().target, QByteArray("/soap2/?wsdl&v=4"));
+    QCOMPARE(readAll(client.cacheFile()), fixtureWsdl());
+    QCOMPARE(client.cacheFile(), dir.path() + QStringLiteral("/vemarsoap/JOV433/RR_Soap.wsdl"));
+    QCOMPARE(client.wsdl().portOperations.size(), RROperationCount);
+    QCOMPARE(client.credentials().appKey, QStringLiteral("12345678"));
+    QCOMPARE(client.credentials().version, QStringLiteral("4"));
+
+    // The next initialisation uses the cache, read back as one line.
+    QVERIFY(client.InitSoap());
+    QCOMPARE(service.wsdlRequests(), 1);
+    QVERIFY(!client.wsdlText().contains('\n'));
+    QCOMPARE(client.wsdl().portOperations.size(), RROperationCount);
+}
+
+void TestSoapClient::cachedDescriptionNeedsNoNetwork()
+{
+    QTemporaryDir dir;
+    RRTestService service;
+    SoapConfig c = testConfig(service, dir);
+    c.endpoint = QStringLiteral("http://127.0.0.1:%1/soap2/").arg(closedPort());
+    // An older cache written with CR LF, attributes of the root split over lines.
+    QByteArray wsdl = fixtureWsdl();
+    wsdl.replace("\n", "\r\n").replace(" xmlns:tns=", "\r\nxmlns:tns=");
+    writeFile(c.dataFolder + QStringLiteral("/RR_Soap.wsdl"), wsdl);
+
+    ScriptedPrompter prompter;
+    SoapClient client(c, prompter);
+    client.setLogin(QStringLiteral("u"), QStringLiteral("p"));
+    QVERIFY(client.InitSoap());
+    QVERIFY(prompter.messages.isEmpty());
+    QCOMPARE(client.wsdl().portOperations.size(), RROperationCount);
+    QCOMPARE(client.wsdl().xmlnsTns, kTns);
+}
+
+void TestSoapClient::unusableCacheIsFetchedAgain()
+{
+    RRTestService service;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    SoapClient client(testConfig(service, dir), prompter);
+    client.setLogin(service.user, service.password);
+    writeFile(client.cacheFile(), "<definitions xmlns=\"cut off");
+
+    QVERIFY(client.InitSoap());
+    QCOMPARE(service.wsdlRequests(), 1);
+    QCOMPARE(readAll(client.cacheFile()), fixtureWsdl());
+    QCOMPARE(client.wsdl().portOperations.size(), RROperationCount);
+}
+
+void TestSoapClient::downloadFailures_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("requests");
+    const QString noWsdl = QStringLiteral("Error, can't load WSDL site, check firewall settings");
+    QTest::newRow("wrong password") << QStringLiteral("password")
+                                    << QStringList{QStringLiteral("HTTP connect error: 401 - Unauthorized"), noWsdl}
+                                    << 1;
+    QTest::newRow("no server") << QStringLiteral("closed")
+                               << QStringList{QStringLiteral("Error, Can not connect to server."), noWsdl}
+                               << 0;
+    QTest::newRow("wrong page") << QStringLiteral("path")
+                                << QStringList{QStringLiteral("HTTP connect error: 404 - Not Found"), noWsdl}
+                                << 1;
+    QTest::newRow("not a service description")
+        << QStringLiteral("html")
+        << QStringList{QStringLiteral("HTTP connect error: 9002 - The answer is not a service description"), noWsdl}
+        << 1;
+    QTest::newRow("plain http not allowed") << QStringLiteral("plain")
+                                            << QStringList{QStringLiteral("Error, the service address must use https: %1")}
+                                            << 0;
+}
+
+void TestSoapClient::downloadFailures()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, messages);
+    QFETCH(int, requests);
+
+    RRTestService service;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    SoapConfig c = testConfig(service, dir);
+    QString password = service.password;
+    if (fault == QLatin1String("password"))
+        password += u'x';
+    else if (fault == QLatin1String("closed"))
+        c.endpoint = QStringLiteral("http://127.0.0.1:%1/soap2/").arg(closedPort());
+    else if (fault == QLatin1String("path"))
+        c.endpoint += QStringLiteral("v2/");
+    else if (fault == QLatin1String("html"))
+        service.wsdlOverride = "<html><body>Please log in to the proxy</body></html>";
+    else if (fault == QLatin1String("plain"))
+        c.allowPlainHttp = false;
+    for (QString &m : messages)
+        if (m.contains(QLatin1String("%1")))
+            m = m.arg(c.endpoint);
+
+    ScriptedPrompter prompter;
+    SoapClient client(c, prompter);
+    client.setLogin(service.user, password);
+    QVERIFY(!client.InitSoap());
+    QVERIFY(!client.soapReady());
+    QCOMPARE(prompter.messages, messages);
+    QCOMPARE(service.requests.size(), requests);
+    QVERIFY(!QFile::exists(client.cacheFile()));
+}
+
+// What goes over the wire: method, namespace, SOAPAction, parameters and authInfo last.
+void TestSoapClient::requestEnvelope()
+{
+    RRTestService service;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    SoapClient client(testConfig(service, dir), prompter);
+    client.setLogin(service.user, service.password);
+    QVERIFY(client.InitSoap());
+    RRService rr(client);
+
+    QList<RRTalkgroup> tgs;
+    QVERIFY(rr.getTrsTalkgroups(100, 1, tgs));
+    QVERIFY(rr.getCountyInfo(1));
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(u'\n')));
+
+    const RRTestService::Request &tg = service.requests.at(1);
+    QCOMPARE(tg.target, QByteArray("/soap2/index.php"));
+    QCOMPARE(tg.soapAction, QByteArray("\"http://api.radioreference.com/soap2#getTrsTalkgroups\""));
+    QCOMPARE(tg.operation, QStringLiteral("getTrsTalkgroups"));
+    QCOMPARE(tg.methodNamespace, kTns);
+    pugi::xml_document doc;
+    QVERIFY(doc.load_buffer(tg.body.constData(), size_t(tg.body.size())));
+    const pugi::xml_node method = doc.document_element().first_child().first_child();
+    QStringList params;
+    for (pugi::xml_node p = method.first_child(); p; p = p.next_sibling())
+        params << QString::fromUtf8(p.name()) + u'=' + QString::fromUtf8(p.child_value());
+    QCOMPARE(params, (QStringList{QStringLiteral("sid=100"), QStringLiteral("tgCid=1"),
+                                  QStringLiteral("tgTag=0"), QStringLiteral("tgDec=0"),
+                                  QStringLiteral("authInfo=")}));
+    const pugi::xml_node auth = method.last_child();
+    QCOMPARE(QString::fromUtf8(auth.child("password").child_value()), service.password);
+    QCOMPARE(QString::fromUtf8(auth.child("appKey").child_value()), QStringLiteral("12345678"));
+    QCOMPARE(QString::fromUtf8(auth.child("version").child_value()), QStringLiteral("4"));
+    QCOMPARE(QString::fromUtf8(auth.attribute("xsi:type").value()), QStringLiteral("ns1:authInfo"));
+
+    // The county call alone carries the namespace with a trailing "/".
+    QCOMPARE(service.requests.at(2).methodNamespace, kTns + u'/');
+}
+
+void TestSoapClient::faultIsShownAndLogged()
+{
+    RRTestService service;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    SoapClient client(testConfig(service, dir), prompter);
+    client.setLogin(service.user, service.password);
+    QVERIFY(client.InitSoap());
+    RRService rr(client);
+
+    QVERIFY(!rr.getCountyInfo(9003));
+    QCOMPARE(prompter.messages,
+             (QStringList{QStringLiteral("FaultCode:   SOAP-ENV:Client\n"
+                                         "FaultActor:  http://api.radioreference.com/soap2/index.php\n"
+                                         "FaultString: Invalid county\n"
+                                         "FaultDetail: county 9003 does not exist"),
+                          QStringLiteral("Oeps, an error occurred: 500 - Internal Server Error")}));
+    // Logged although tracing is off; the password never reaches the file.
+    const QByteArray log = readAll(client.faultLogFile());
+    QVERIFY(log.contains("\r\nApplication: 250\r\nKey:12345678\r\nUSer:scanfan\r\nPW:********\r\nVersion:4\r\n"));
+    QVERIFY(log.contains("Invalid county"));
+    QVERIFY(!log.contains(service.password.toUtf8()));
+    QVERIFY(!QFile::exists(client.traceFile()));
+
+    // A refused login is a fault too; every fault appends.
+    client.config().appKey = 87654321;
+    QVERIFY(client.InitSoap());
+    QVERIFY(!rr.getCountryInfo(1));
+    QVERIFY(prompter.messages.at(2).contains(QLatin1String("FaultString: Invalid login")));
+    const QByteArray log2 = readAll(client.faultLogFile());
+    QCOMPARE(log2.count("PW:********"), 2);
+    QVERIFY(log2.contains("Key:87654321"));
+    QVERIFY(log2.startsWith(log));
+}
+
+void TestSoapClient::callFailures_data()
+{
+    QTest::addColumn<int>("ctid");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("slow reply") << 9001 << 300 << qint64(1 << 20)
+                                << QStringLiteral("Oeps, an error occurred: 4 - No answer within 0.3 s");
+    QTest::newRow("connection reset") << 9002 << 5000 << qint64(1 << 20)
+                                      << QStringLiteral("Oeps, an error occurred: 2 - ");
+    QTest::newRow("reply too large") << 1 << 5000 << qint64(512)
+                                     << QStringLiteral("Oeps, an error occurred: 9001 - The reply is larger than 512 bytes and was refused");
+}
+
+void TestSoapClient::callFailures()
+{
+    QFETCH(int, ctid);
+    QFETCH(int, timeoutMs);
+    QFETCH(qint64, maxBytes);
+    QFETCH(QString, message);
+
+    RRTestService service;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    SoapConfig c = testConfig(service, dir);
+    c.timeoutMs = timeoutMs;
+    c.maxReplyBytes = maxBytes;
+    writeFile(c.dataFolder + QStringLiteral("/RR_Soap.wsdl"), fixtureWsdl());
+    ScriptedPrompter prompter;
+    SoapClient client(c, prompter);
+    client.setLogin(service.user, service.password);
+    QVERIFY(client.InitSoap());
+    RRService rr(client);
+    rr.countyInfo.countyName = QStringLiteral("before");
+
+    QVERIFY(!rr.getCountyInfo(ctid));
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY2(prompter.messages.first().startsWith(message), qPrintable(prompter.messages.first()));
+    QCOMPARE(rr.countyInfo.countyName, QStringLiteral("before"));
+    QVERIFY(!QFile::exists(client.faultLogFile()));
+}
+
+void TestSoapClient::unexpectedReturnKeepsTarget()
+{
+    RRTestService service;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    SoapClient client(testConfig(service, dir), prompter);
+    client.setLogin(service.user, service.password);
+    QVERIFY(client.InitSoap());
+    RRService rr(client);
+
+    QVERIFY(rr.getAgencyInfo(5));
+    QVERIFY(!rr.getAgencyInfo(9004));
+    QCOMPARE(prompter.messages,
+             QStringList{QStringLiteral("Unexpected Return:getCountyInfoResponse - getAgencyInfo")});
+    QCOMPARE(rr.agencyInfo.aid, 5);
+
+    // A reply that is no XML at all.
+    QVERIFY(rr.getTrsDetails(100));
+    QVERIFY(!rr.getTrsDetails(9005));
+    QCOMPARE(prompter.messages.size(), 2);
+    QVERIFY(prompter.messages.last().startsWith(QLatin1String("Oeps, an error occurred: 9004 - The reply is not XML")));
+    QCOMPARE(rr.trsDetails.sName, QStringLiteral("East Bay Regional"));
+}
+
+void TestSoapClient::missingOperationSendsNothing()
+{
+    RRTestService service;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    SoapConfig c = testConfig(service, dir);
+    QByteArray wsdl = fixtureWsdl();
+    wsdl.replace("<operation name=\"getUserData\">", "<operation name=\"getUserDataOld\">");
+    writeFile(c.dataFolder + QStringLiteral("/RR_Soap.wsdl"), wsdl);
+    ScriptedPrompter prompter;
+    SoapClient client(c, prompter);
+    client.setLogin(service.user, service.password);
+    QVERIFY(client.InitSoap());
+    RRService rr(client);
+
+    QVERIFY(!rr.getUserData());
+    QCOMPARE(prompter.messages,
+             QStringList{QStringLiteral("Oeps, an error occurred: 9005 - The service description has no operation \"getUserData\"")});
+    QVERIFY(service.requests.isEmpty());
+}
+
+void TestSoapClient::traceLog()
+{
+    RRTestService service;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    SoapConfig c = testConfig(service, dir);
+    c.debug = true;
+    QDir().mkpath(c.documentsFolder);
+    ScriptedPrompter prompter;
+    SoapClient client(c, prompter);
+    client.setLogin(service.user, service.password);
+    QVERIFY(client.InitSoap());
+    RRService rr(client);
+    QVERIFY(rr.getUserData());
+    client.config().appKey = 1; // refused: the fault goes to the trace as well
+    QVERIFY(client.InitSoap());
+    QVERIFY(!rr.getUserData());
+
+    const QByteArray trace = readAll(client.traceFile());
+    const QList<QByteArray> lines = trace.split('\n');
+    QVERIFY(lines.size() > 20);
+    // Entries are a blank line and the text, CR LF.
+    QCOMPARE(lines.at(0), QByteArray(" \r"));
+    QCOMPARE(lines.at(1), QByteArray("INITSOAP\r"));
+    for (const char *word : {"INITSOAP1 ", "HTML_GETSOURCE_EXIT", "INITSOAP8 calling ParseWSDL",
+                             "PARSEWSDL EXIT", "INITSOAP4 FILE EXISTS", "SET_HTTP RESPONSE:",
+                             "PLAIN HTTP ENDPOINT", "SET_HTTP ERROR Application: 250",
+                             "SET_HTTP ERROR USer:scanfan", "SET_HTTP ERROR PW:********"})
+        QVERIFY2(trace.contains(word), word);
+    QVERIFY(!trace.contains(service.password.toUtf8()));
+    QVERIFY(trace.contains("subExpireDate"));
+
+    // Tracing off: nothing more is written. Clearing deletes the file and says so.
+    client.config().debug = false;
+    const qint64 size = QFileInfo(client.traceFile()).size();
+    client.SoapLog(QStringLiteral("not written"));
+    QCOMPARE(QFileInfo(client.traceFile()).size(), size);
+    prompter.messages.clear();
+    client.SoapLog(QString(), true);
+    QVERIFY(!QFile::exists(client.traceFile()));
+    QCOMPARE(prompter.messages, QStringList{QStringLiteral("Log file deleted.")});
+}
+
+QTEST_GUILESS_MAIN(TestSoapClient)
+#include "tst_soap_client.moc"
