@@ -1,0 +1,210 @@
+#pragma once
+
+#include "document.h"
+#include "pacing.h"
+#include "records.h"
+#include "replies.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+
+namespace jov {
+
+class Prompter;
+class SerialPort;
+
+// Messages of the link, exactly as the user sees them.
+namespace linktext {
+inline QString notAvailable() { return QStringLiteral("Comport not available."); }
+inline QString inUse() { return QStringLiteral("Comport already in use."); }
+inline QString selectDifferent() { return QStringLiteral("Select different comport."); }
+inline QString notDetected()
+{
+    return QStringLiteral("PRO 433/528/2051 scanner not detected, check cable and/or comport setting.\n"
+                          "If scanners display shows an error cycle power off/on.");
+}
+inline QString endCommunication() { return QStringLiteral("End Communication."); }
+} // namespace linktext
+
+// One conversation with the scanner: detection, the send and read sequences and the closing
+// sequence, as chains of timer steps on the calling thread. Nothing blocks: every wait is a step,
+// so a window stays live and Stop ends a transfer at once.
+class CommSession : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind { None, Send, Read };
+    enum class Outcome {
+        Completed,      // the sequence ran to its end
+        Stopped,        // Stop was pressed
+        NotDetected,    // no scanner answered
+        PortFailed,     // the chosen port could not be opened
+        TimedOut,       // a read waited too long for a reply
+        ConnectionLost, // the port went away during the transfer
+    };
+    Q_ENUM(Outcome)
+
+    // What to transfer: the ten bank boxes and the three data-kind boxes.
+    struct Selection
+    {
+        std::array<bool, 10> banks{true, true, true, true, true, true, true, true, true, true};
+        bool trunk = true; // "Trunk ID+Settings"
+        bool freqs = true; // "Frequencies"
+        bool chain = true; // "Chain Search (433/528 only)"
+    };
+
+    // Where to look for the scanner.
+    struct PortChoice
+    {
+        int number = 1;     // 1..19
+        QString device;     // a device path; used instead of the number when set
+        bool autodetect = false;
+        bool dtr = true;
+        bool rts = false;
+        QString settings = QStringLiteral("9600,n,8,2");
+    };
+
+    CommSession(SerialPort &port, Prompter &prompter, QObject *parent = nullptr);
+    ~CommSession() override;
+
+    void setPacing(const Pacing &pacing) { m_pacing = pacing; }
+    const Pacing &pacing() const { return m_pacing; }
+    void setPortChoice(const PortChoice &choice) { m_choice = choice; }
+    const PortChoice &portChoice() const { return m_choice; }
+    // Folder for "comid.txt" and the "debug" files; empty writes none.
+    void setSettingsFolder(const QString &folder) { m_settingsFolder = folder; }
+    void setDebug(bool on);
+    bool debug() const { return m_debug; }
+
+    // scanports: which of the ports 1..19 can be opened now.
+    std::array<bool, 19> scanports();
+
+    // The send sequence over records built by build_send_records; chain-search and trunk
+    // records are built on the way (their cells in `mem` are rewritten as sending requires).
+    bool startSend(Memory &mem, SendRecords &records, const Selection &selection);
+    // The read sequence; `mem` is changed only from replies that arrived, when the read ends.
+    bool startRead(Memory &mem, const Selection &selection);
+    // The Stop button: ends whatever runs, sends the closing frame and closes the port.
+    void stop();
+    // Ends at once without waiting (the window is going away): the closing frame is still sent
+    // and what a read received is still applied.
+    void abort();
+
+    // read_data / send_data: one frame with direction 1 / 0, logged; written only when the port
+    // is open.
+    void read_data(int type, const QString &payload);
+    void send_data(int type, const QString &payload);
+
+    bool running() const { return m_running; }
+    Kind kind() const { return m_kind; }
+    bool connected() const { return m_connected; }
+    bool cancelled() const { return m_cancel; }
+    bool closingFrameSent() const { return m_closingSent; }
+    QString device() const { return m_device; }
+    QString identifyReply() const { return m_identifyReply; }
+    const QStringList &readLog() const { return m_readLog; }
+    const QStringList &sendLog() const { return m_sendLog; }
+    qint64 bytesReceived() const { return m_bytesReceived; }
+    qint64 bytesWaiting() const;
+    const ReadReplies &replies() const { return m_replies; }
+    // True when the last read changed the tables.
+    bool readApplied() const { return m_readApplied; }
+    QString lastMessage() const { return m_lastMessage; }
+
+    static bool names_scanner(const QString &reply);
+
+signals:
+    void statusChanged(const QString &text);
+    void progressChanged(int value);
+    void logCleared();
+    void logged(bool readLog, const QString &entry);
+    // The link is open and the scanner answered; the transfer proper begins.
+    void linkOpened(const QString &device, const QString &reply);
+    void stopping();
+    void finished(jov::CommSession::Outcome outcome);
+    void commEvent(int number);
+
+private:
+    using Step = std::function<void()>;
+    void after(int ms, Step step);
+    void every(int ms, Step step);
+    void stopSteps();
+    qint64 takeInput(QByteArray *into = nullptr);
+    QByteArray input();
+
+    void openLink(Step onOpen);
+    void openManual(Step onOpen);
+    void autodetectFrom(const QStringList &candidates, int index, Step onOpen);
+    void identify(Step onFound, Step onMissing);
+    void setStatus(const QString &s);
+    void fail(Outcome outcome, const QString &message);
+    void finishTransfer(Outcome outcome, const QString &message = QString());
+    void closeAfterStop(Outcome outcome);
+    void applyRead();
+    void debugWrite(const QString &name, const QByteArray &bytes, bool append);
+    void onConnectionLost(const QString &reason);
+
+    // send
+    void sendChain(int r);
+    void sendTrunk(int b);
+    void pickChannelBank();
+    void sendChannelRecord();
+    void pickTalkgroupBank();
+    void sendTalkgroupRecord();
+    // read
+    void readChain();
+    void readTrunk(int b);
+    void pickReadBank();
+    void requestBank();
+    void pollBank();
+    void pickReadGroupBank();
+    void requestGroup();
+    void pollGroup();
+    bool silentTooLong(qint64 count, const QString &what, int needed);
+
+    SerialPort &m_port;
+    Prompter &m_prompter;
+    Pacing m_pacing;
+    PortChoice m_choice;
+    QString m_settingsFolder;
+    bool m_debug = false;
+
+    QTimer m_step;   // the one pending one-shot step
+    QTimer m_tick;   // the periodic record / poll step
+    Step m_stepFn;
+    Step m_tickFn;
+
+    Kind m_kind = Kind::None;
+    Memory *m_mem = nullptr;
+    SendRecords *m_records = nullptr;
+    Selection m_sel;
+    bool m_running = false;
+    bool m_stopping = false;
+    bool m_cancel = false;
+    bool m_connected = false;
+    bool m_closingSent = false;
+    bool m_readApplied = false;
+    QString m_device;       // the port of this connection
+    QString m_lastDevice;   // the port last selected (Stop reopens it)
+    QString m_identifyReply;
+    QString m_pendingMessage;
+    QString m_lastMessage;
+    QStringList m_readLog;
+    QStringList m_sendLog;
+    qint64 m_bytesReceived = 0;
+
+    int m_bank = -1;
+    int m_record = 0;
+    int m_group = 0;
+    qint64 m_lastCount = -1;
+    QElapsedTimer m_sinceChange;
+    ReadReplies m_replies;
+};
+
+} // namespace jov

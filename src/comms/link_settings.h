@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace jov {
+
+class RegistryStore;
+
+// The link settings of the communication window, kept in the registry with the trailing "x".
+struct LinkSettings
+{
+    int comport = 1;          // 1..19
+    QString comdevice;        // a device path chosen under "other:" (kept in its own value)
+    bool autodetect = true;
+    int delay1 = 250;         // 25..1000 ms
+    bool dtr = true;          // dtr_setting (read only)
+    bool rts = false;         // rts_setting1 (read only)
+    int stopbit = 2;
+    std::array<bool, 10> banksel{true, true, true, true, true, true, true, true, true, true};
+    // 0 "Trunk ID+Settings", 1 "Frequencies", 2 "Chain Search (433/528 only)"
+    std::array<bool, 3> optionsel{true, true, true};
+
+    // "9600,n,8,2" with two stop bits, "9600,n,8,1" otherwise.
+    QString portSettings() const;
+
+    static LinkSettings load(const RegistryStore &reg);
+    // Writes comport, comdevice, stopbit, delay1, autodetect, banksel0..9 and optionsel0..2
+    // (dtr_setting and rts_setting1 are only read; scanmodel is written by the window).
+    void save(RegistryStore &reg) const;
+};
+
+// The "other:" port number rule: below 1, above 19 or not a number becomes 1.
+int clamp_port_number(const QString &text);
+
+} // namespace jov

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "document.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace jov {
+
+// Byte counts a read waits for before it takes a reply.
+constexpr int BankReplyBytes = 3310;  // one channel bank
+constexpr int GroupReplyBytes = 283;  // one talkgroup group of ten entries
+
+// Replies are searched as text, one character per received byte.
+inline QString reply_text(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+
+// The ten chain-search ranges from the reply to "J1"; ranges whose marker is missing keep
+// their values.
+void parse_chain_search_reply(const QString &reply, std::array<SearchRange, SearchRangeCount> &ranges);
+
+// trunk_type of a trunk reply by its markers; 0 when none is found.
+int trunk_type_of_reply(const QString &reply);
+
+// The trunk settings of one bank from its reply: type, control channel, status bit, end code,
+// EDACS ID format, fleet-map block codes and band plans. The bank's trunk data are expected to be
+// reset before.
+void parse_trunk_reply(const QString &reply, Bank &bank);
+
+// filter_freqs for the channel numbers firstN..lastN: each channel whose record marker is found
+// in `text` is set from its record; the others are left as they are.
+void filter_freqs(const QString &text, Memory &mem, int firstN = 1, int lastN = 1000);
+
+// filter_ids for groups firstG..lastG (1..100), by the trunk type each bank has in `mem`.
+void filter_ids(const QString &text, Memory &mem, int firstG = 1, int lastG = 100);
+
+// A bank as a read leaves it before its records are parsed: every channel "Empty", every other
+// field and the comment empty.
+void empty_bank_for_read(Bank &bank);
+
+// The trunk data a read replaces for a bank whose trunk reply arrived: type "0", settings,
+// params and list tags empty. Talkgroup entries are left alone (they are replaced group by group).
+void reset_trunk_for_read(Bank &bank);
+
+// Everything a read has received. A reply that did not arrive is absent, and the tables it would
+// have filled keep their content.
+struct ReadReplies
+{
+    std::optional<QString> chain;                     // reply to "J1"
+    std::array<std::optional<QString>, 10> trunk;     // replies to "B1".."B10"
+    std::array<std::optional<QString>, 10> banks;     // complete channel bank replies
+    std::array<std::optional<QString>, 101> groups;   // complete talkgroup group replies, 1..100
+
+    bool anything() const;
+    void clear() { *this = ReadReplies(); }
+};
+
+// Changes the tables from what was received, in the order a read fills them: chain search, trunk
+// settings, channels, talkgroups.
+void apply_read(Memory &mem, const ReadReplies &replies);
+
+} // namespace jov

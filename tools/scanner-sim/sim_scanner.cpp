@@ -1,0 +1,273 @@
+#include "sim_scanner.h"
+
+#include "files/channel_file.h"
+#include "memory/freq_rules.h"
+#include "records.h"
+#include "replies.h"
+
+#include <QRegularExpression>
+
+namespace jov::sim {
+
+namespace {
+QString n(int v, int width) { return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); }
+
+// IDs travel back in six characters: numbers zero-padded, other forms blank-padded.
+QString reply_id(const QString &id)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (id.isEmpty())
+        return QStringLiteral("000000");
+    if (digits.match(id).hasMatch())
+        return id.rightJustified(6, QLatin1Char('0'), true);
+    return id.leftJustified(6, QLatin1Char(' '), true);
+}
+} // namespace
+
+SimScanner::SimScanner(const QString &identText)
+    : m_ident(identText)
+{
+}
+
+QByteArray SimScanner::handle(const Frame &f, QStringList *problems, QStringList *trace)
+{
+    const QString payload = QString::fromLatin1(f.payload);
+    if (trace)
+        *trace << QStringLiteral("type %1 dir %2: %3").arg(f.type).arg(f.direction).arg(payload);
+    if (f.direction == DirToScanner) {
+        switch (f.type) {
+        case TypeIdentify:
+            return m_ident.isEmpty() ? QByteArray() : build_frame(TypeIdentify, DirToScanner, m_ident);
+        case TypeClosing:
+            m_closing = true;
+            return {};
+        case TypeChannel:
+        case TypeTrunk:
+        case TypeTalkgroup:
+        case TypeTalkgroupEmpty:
+        case TypeChainSearch:
+            if (storeRecord(f.type, payload, problems))
+                ++m_recordsStored;
+            return {};
+        default:
+            if (problems)
+                *problems << QStringLiteral("unknown frame type %1: %2").arg(f.type).arg(payload);
+            return {};
+        }
+    }
+    static const QRegularExpression request(QStringLiteral("^([CBIJ])([0-9]+)$"));
+    const auto m = request.match(payload);
+    const int num = m.hasMatch() ? m.captured(2).toInt() : -1;
+    if (f.direction == DirRequest && m.hasMatch()) {
+        const QString letter = m.captured(1);
+        if (f.type == TypeChannel && letter == QLatin1String("C") && num >= 1 && num <= 901 && num % 100 == 1)
+            return channelBankReply(num / 100);
+        if (f.type == TypeTrunk && letter == QLatin1String("B") && num >= 1 && num <= 10)
+            return trunkReply(num - 1);
+        if (f.type == TypeTalkgroup && letter == QLatin1String("I") && num >= 1 && num <= 100)
+            return groupReply(num);
+        if (f.type == TypeChainSearch && letter == QLatin1String("J") && num == 1)
+            return chainReply();
+    }
+    if (problems)
+        *problems << QStringLiteral("unexpected request type %1 dir %2: %3").arg(f.type).arg(f.direction).arg(payload);
+    return {};
+}
+
+bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems)
+{
+    static const QRegularExpression channel(
+        QStringLiteral("^C([0-9]{1,4})\\^F([^^]{9})\\^L([SR])\\^H([SR])\\^P([SR])\\^D([SR])$"));
+    static const QRegularExpression trunk(QStringLiteral("^B([0-9]{1,2})\\^(.*)$"));
+    static const QRegularExpression talkgroup(
+        QStringLiteral("^I([0-9]{3})\\^R([0-9]{2})\\^E([^^]{1,6})\\^L([SR])\\^P([SR])$"));
+    static const QRegularExpression talkgroupEmpty(QStringLiteral("^I([0-9]{3})\\^R([0-9]{2})$"));
+    static const QRegularExpression chain(QStringLiteral("^J([0-9]{1,2})\\^W([^^]{1,9})\\^U([^^]{1,9})$"));
+    const auto bad = [&](const QString &why) {
+        if (problems)
+            *problems << QStringLiteral("malformed record (%1): %2").arg(why, rec);
+        return false;
+    };
+    switch (type) {
+    case TypeChannel: {
+        const auto m = channel.match(rec);
+        if (!m.hasMatch())
+            return bad(QStringLiteral("channel"));
+        const int nr = m.captured(1).toInt();
+        if (nr < 1 || nr > 1000)
+            return bad(QStringLiteral("channel number"));
+        m_channels[size_t(nr)] = {m.captured(2), m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6)};
+        return true;
+    }
+    case TypeTrunk: {
+        const auto m = trunk.match(rec);
+        if (!m.hasMatch())
+            return bad(QStringLiteral("trunk"));
+        const int b = m.captured(1).toInt();
+        if (b < 1 || b > 10)
+            return bad(QStringLiteral("bank number"));
+        QStringList fields = m.captured(2).split(u'^');
+        fields.removeAll(QString());
+        m_trunk[size_t(b - 1)] = fields;
+        return true;
+    }
+    case TypeTalkgroup:
+    case TypeTalkgroupEmpty: {
+        const auto m = (type == TypeTalkgroup ? talkgroup : talkgroupEmpty).match(rec);
+        if (!m.hasMatch())
+            return bad(QStringLiteral("talkgroup"));
+        const int g = m.captured(1).toInt();
+        const int s = m.captured(2).toInt();
+        if (g < 1 || g > 100 || s < 1 || s > 10)
+            return bad(QStringLiteral("talkgroup slot"));
+        TalkgroupRec &t = m_talkgroups[size_t((g - 1) * 10 + s - 1)];
+        if (type == TypeTalkgroup)
+            t = {m.captured(3), m.captured(4) + m.captured(5)};
+        else
+            t = TalkgroupRec();
+        return true;
+    }
+    case TypeChainSearch: {
+        const auto m = chain.match(rec);
+        if (!m.hasMatch())
+            return bad(QStringLiteral("chain search"));
+        const int r = m.captured(1).toInt();
+        if (r < 1 || r > 10)
+            return bad(QStringLiteral("range number"));
+        m_ranges[size_t(r - 1)] = {format_freq_fixed(m.captured(2), 8, 5), format_freq_fixed(m.captured(3), 8, 5)};
+        return true;
+    }
+    default:
+        return bad(QStringLiteral("type"));
+    }
+}
+
+QByteArray SimScanner::chainReply() const
+{
+    QByteArray out;
+    for (int r = 1; r <= 10; ++r) {
+        const RangeRec &x = m_ranges[size_t(r - 1)];
+        out += build_frame(TypeChainSearch, DirToScanner, QStringLiteral("J%1^W%2^U%3").arg(r).arg(x.low, x.high));
+    }
+    return out;
+}
+
+QByteArray SimScanner::trunkReply(int b) const
+{
+    QStringList fields = m_trunk[size_t(b)];
+    if (fields.isEmpty())
+        fields << QStringLiteral("HN");
+    QStringList head;
+    QStringList plans;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString &f = fields.at(i);
+        if (f.startsWith(u'b') && i + 2 < fields.size() && fields.at(i + 1).startsWith(u's')
+            && fields.at(i + 2).startsWith(u'o')) {
+            plans << QStringLiteral("^b%1^s%2^o%3")
+                         .arg(format_freq_fixed(f.mid(1), 8, 5), format_freq_fixed(fields.at(i + 1).mid(1), 4, 4),
+                              fields.at(i + 2).mid(1).rightJustified(3, QLatin1Char('0')).left(3));
+            i += 2;
+            continue;
+        }
+        static const QRegularExpression block(QStringLiteral("^f([0-7])-(.*)$"));
+        const auto m = block.match(f);
+        if (m.hasMatch())
+            head << QStringLiteral("f%1-%2").arg(m.captured(1), m.captured(2).rightJustified(2, QLatin1Char('0')));
+        else
+            head << f;
+    }
+    // The band plans sit at fixed places of the reply: the first one 67 bytes from its start,
+    // counting the four frame bytes in front of the payload.
+    QString payload = QStringLiteral("B%1^").arg(b + 1) + head.join(u'^') + u'^';
+    if (!plans.isEmpty()) {
+        payload = payload.leftJustified(63, QLatin1Char(' '));
+        payload += plans.join(QString());
+        payload += u'^';
+    }
+    return build_frame(TypeTrunk, DirToScanner, payload);
+}
+
+QByteArray SimScanner::channelBankReply(int b) const
+{
+    QByteArray out;
+    for (int c = 1; c <= 100; ++c) {
+        const int nr = b * 100 + c;
+        const ChannelRec &x = m_channels[size_t(nr)];
+        out += build_frame(TypeChannel, DirToScanner,
+                           QStringLiteral("C%1^F%2^L%3^H%4^P%5^D%6")
+                               .arg(n(nr, 4), x.freq, x.flags.mid(0, 1), x.flags.mid(1, 1), x.flags.mid(2, 1),
+                                    x.flags.mid(3, 1)));
+    }
+    return out;
+}
+
+QByteArray SimScanner::groupReply(int g) const
+{
+    QByteArray out;
+    for (int s = 1; s <= 10; ++s) {
+        const TalkgroupRec &t = m_talkgroups[size_t((g - 1) * 10 + s - 1)];
+        out += build_frame(TypeTalkgroup, DirToScanner,
+                           QStringLiteral("I%1^R%2^E%3^L%4^P%5")
+                               .arg(n(g, 3), n(s, 2), reply_id(t.id), t.flags.mid(0, 1), t.flags.mid(1, 1)));
+    }
+    out += build_frame(TypeTalkgroup, DirToScanner, QStringLiteral("I%1^END").arg(n(g, 3)));
+    return out;
+}
+
+Memory SimScanner::toMemory() const
+{
+    Document doc;
+    doc.empty_all_cells();
+    doc.set_default_bank_names();
+    ReadReplies r;
+    r.chain = reply_text(chainReply());
+    for (int b = 0; b < 10; ++b) {
+        r.trunk[size_t(b)] = reply_text(trunkReply(b));
+        r.banks[size_t(b)] = reply_text(channelBankReply(b));
+    }
+    for (int g = 1; g <= 100; ++g)
+        r.groups[size_t(g)] = reply_text(groupReply(g));
+    apply_read(doc.mem, r);
+    return doc.mem;
+}
+
+void SimScanner::fromMemory(Memory mem)
+{
+    SendRecords rec;
+    build_send_records(mem, rec);
+    QStringList problems;
+    for (int n = 1; n <= 1000; ++n)
+        storeRecord(TypeChannel, rec.channel[size_t(n)], &problems);
+    for (int k = 0; k < 1000; ++k)
+        storeRecord(rec.talkgroup[size_t(k)].contains(QLatin1String("^E")) ? TypeTalkgroup : TypeTalkgroupEmpty,
+                    rec.talkgroup[size_t(k)], &problems);
+    for (int b = 0; b < 10; ++b)
+        storeRecord(TypeTrunk, create_tsysdata(mem.banks[size_t(b)], b), &problems);
+    for (int r = 1; r <= 10; ++r) {
+        SearchRange &range = mem.searchRanges[size_t(r - 1)];
+        const QString rec = chain_search_record(range, r);
+        if (chain_search_complete(range))
+            storeRecord(TypeChainSearch, rec, &problems);
+    }
+}
+
+bool SimScanner::load(const QString &path, QString *error)
+{
+    Document doc;
+    doc.empty_all_cells();
+    const ReadResult r = read_channel_file(path, doc.mem);
+    if (!r.ok) {
+        if (error)
+            *error = r.message();
+        return false;
+    }
+    fromMemory(doc.mem);
+    return true;
+}
+
+bool SimScanner::save(const QString &path, QString *error) const
+{
+    return write_channel_file(toMemory(), path, error);
+}
+
+} // namespace jov::sim
