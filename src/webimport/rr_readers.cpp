@@ -3,6 +3,8 @@
 #include "memory/numbers.h"
 #include "soap_envelope.h"
 
+#include <QVarLengthArray>
+
 #include <limits>
 
 namespace jov {
@@ -13,17 +15,40 @@ namespace {
 struct Fields
 {
     pugi::xml_node node;
+    mutable pugi::xml_node cursor = {};
 
-    QString text(const char *name) const { return soapxml::text(soapxml::child(node, name)); }
+    pugi::xml_node field(const char *name) const { return soapxml::child(node, name, &cursor); }
+    QString text(const char *name) const { return soapxml::text(field(name)); }
     QString textNoCommas(const char *name) const { return replace_commas(text(name)); }
-    qint32 i32(const char *name) const { return int_value(text(name)); }
+    // Numbers are read from the value's text without building a string for it.
+    double number(const char *name) const
+    {
+        const pugi::xml_node f = field(name);
+        const pugi::xml_node t = f.first_child();
+        if (!t || t.next_sibling() || t.type() != pugi::node_pcdata)
+            return num_value(soapxml::text(f));
+        const char *v = t.value();
+        QVarLengthArray<char16_t, 64> wide;
+        for (; *v; ++v)
+            wide.append(char16_t(uchar(*v)));
+        return num_value(QStringView(wide.constData(), wide.size()));
+    }
+    qint32 i32(const char *name) const { return saturate(number(name)); }
     qint16 i16(const char *name) const
     {
-        const int v = int_value(text(name));
+        const int v = saturate(number(name));
         return qint16(qBound(int(std::numeric_limits<qint16>::min()), v,
                              int(std::numeric_limits<qint16>::max())));
     }
-    double dbl(const char *name) const { return num_value(text(name)); }
+    double dbl(const char *name) const { return number(name); }
+    static int saturate(double v)
+    {
+        if (v >= double(std::numeric_limits<int>::max()))
+            return std::numeric_limits<int>::max();
+        if (v <= double(std::numeric_limits<int>::min()))
+            return std::numeric_limits<int>::min();
+        return int(v);
+    }
     bool boolean(const char *name) const
     {
         const QString t = text(name).trimmed();
@@ -32,7 +57,7 @@ struct Fields
     // A nested list or structure; a null node for a missing or null value.
     pugi::xml_node nested(const char *name) const
     {
-        const pugi::xml_node c = soapxml::child(node, name);
+        const pugi::xml_node c = field(name);
         return soapxml::isNull(c) ? pugi::xml_node() : c;
     }
 };

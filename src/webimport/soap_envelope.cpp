@@ -22,7 +22,8 @@ QString localName(const pugi::xml_node &node)
 
 pugi::xml_node resolve(const pugi::xml_node &node)
 {
-    if (!node)
+    // Only an empty element can be a reference.
+    if (!node || node.first_child())
         return node;
     const pugi::xml_attribute href = node.attribute("href");
     const char *ref = href.value();
@@ -32,6 +33,27 @@ pugi::xml_node resolve(const pugi::xml_node &node)
     return node.root().find_node([id](const pugi::xml_node &n) {
         return n.type() == pugi::node_element && std::strcmp(n.attribute("id").value(), id) == 0;
     });
+}
+
+pugi::xml_node child(const pugi::xml_node &node, const char *name, pugi::xml_node *cursor)
+{
+    if (cursor && *cursor && cursor->parent() == node) {
+        // Fields are mostly asked for in document order: look after the last one first.
+        for (pugi::xml_node c = cursor->next_sibling(); c; c = c.next_sibling()) {
+            if (c.type() == pugi::node_element && std::strcmp(localPart(c.name()), name) == 0) {
+                *cursor = c;
+                return resolve(c);
+            }
+        }
+    }
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element && std::strcmp(localPart(c.name()), name) == 0) {
+            if (cursor)
+                *cursor = c;
+            return resolve(c);
+        }
+    }
+    return pugi::xml_node();
 }
 
 pugi::xml_node child(const pugi::xml_node &node, const char *name)
@@ -162,10 +184,11 @@ bool SoapEnvelope::parseReply(const QByteArray &bytes, QString *error)
 {
     m_reply.reset();
     m_body = pugi::xml_node();
-    // Plain element parsing: no DOCTYPE processing, no entity expansion beyond the XML built-ins.
+    // Plain element parsing: no DOCTYPE processing, no entity expansion beyond the XML built-ins
+    // and character references.
+    const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol;
     const pugi::xml_parse_result res =
-        m_reply.load_buffer(bytes.constData(), size_t(bytes.size()),
-                            pugi::parse_default & ~pugi::parse_doctype, pugi::encoding_auto);
+        m_reply.load_buffer(bytes.constData(), size_t(bytes.size()), options, pugi::encoding_auto);
     if (!res) {
         if (error)
             *error = QStringLiteral("The reply is not XML (%1 at byte %2)")

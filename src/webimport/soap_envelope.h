@@ -17,6 +17,8 @@ QString localName(const pugi::xml_node &node);
 pugi::xml_node resolve(const pugi::xml_node &node);
 // First child element with this local name (resolved), or a null node.
 pugi::xml_node child(const pugi::xml_node &node, const char *name);
+// The same, starting after *cursor (the previous field found) and updating it.
+pugi::xml_node child(const pugi::xml_node &node, const char *name, pugi::xml_node *cursor);
 // Text content of a value element, decoded from UTF-8.
 QString text(const pugi::xml_node &node);
 // True for a missing node and for an element marked xsi:nil / xsi:null.
