@@ -503,8 +503,7 @@ void MainWindow::startUp()
     m_doc.fileName = QStringLiteral("Untitled");
     updateTitle();
     m_doc.modified = false;
-    m_committed = m_doc.mem;
-    m_undo->clear();
+    resetUndoBaseline();
 
     applyWindowPlacement();
 
@@ -555,6 +554,15 @@ void MainWindow::commit_bank()
         m_undo->push(new SnapshotCommand(this, m_committed, m_doc.mem));
         m_committed = m_doc.mem;
     }
+}
+
+void MainWindow::resetUndoBaseline()
+{
+    // The undo history starts over from the table in the form a commit would leave it, so the
+    // first commit records only what the user changed.
+    m_undo->clear();
+    m_committed = m_doc.mem;
+    check_table(m_committed, context().checkOptions());
 }
 
 void MainWindow::restoreMemory(const Memory &mem)
@@ -725,8 +733,7 @@ void MainWindow::afterScannerWindow(bool wasRead)
     if (wasRead) {
         // The read replaced the table: it has no file and no undo history.
         m_doc.fileName = QStringLiteral("Untitled");
-        m_committed = m_doc.mem;
-        m_undo->clear();
+        resetUndoBaseline();
     }
     updateTitle();
     updateBankCaptions();

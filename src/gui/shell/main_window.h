@@ -153,6 +153,7 @@ private:
     void applyWindowPlacement();
     QString openFolder() const;
     void afterScannerWindow(bool wasRead);
+    void resetUndoBaseline();
 
     Folders m_folders;
     RegistryStore &m_registry;

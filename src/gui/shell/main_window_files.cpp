@@ -81,8 +81,7 @@ void MainWindow::fileNew()
         m_tabs->setTabText(b, m_doc.bank(b).name);
         m_viewBankActions[b]->setText(m_doc.bank(b).name);
     }
-    m_undo->clear();
-    m_committed = m_doc.mem;
+    resetUndoBaseline();
     vultabel2();
     statusPanel(2)->setText(QStringLiteral("-------------------- "));
 }
@@ -111,8 +110,7 @@ bool MainWindow::readFile(const QString &path)
     }
     m_editor->clearEasyTags();
     m_doc.mem = std::move(image);
-    m_committed = m_doc.mem;
-    m_undo->clear();
+    resetUndoBaseline();
     m_recent.add(path);
     reloadRecentMenu();
     m_doc.fileName = path;
