@@ -18,6 +18,7 @@ enum HttpErrorNumber {
     HttpErrReplyNotXml = 9004,
     HttpErrNoOperation = 9005,
     HttpErrBadEndpoint = 9006,
+    HttpErrBusy = 9007,
 };
 
 // What one HTTP exchange gave.
@@ -40,6 +41,8 @@ public:
     virtual ~HttpTransport() = default;
     virtual HttpReply get(const QUrl &url, const QString &user, const QString &password) = 0;
     virtual HttpReply post(const QUrl &url, const QByteArray &soapAction, const QByteArray &body) = 0;
+    // Waiting time and size limit for the following requests.
+    virtual void setLimits(int timeoutMs, qint64 maxReplyBytes) = 0;
 };
 
 // QNetworkAccessManager behind a local event loop.
@@ -51,6 +54,11 @@ public:
 
     HttpReply get(const QUrl &url, const QString &user, const QString &password) override;
     HttpReply post(const QUrl &url, const QByteArray &soapAction, const QByteArray &body) override;
+    void setLimits(int timeoutMs, qint64 maxReplyBytes) override
+    {
+        m_timeoutMs = timeoutMs;
+        m_maxReplyBytes = maxReplyBytes;
+    }
 
 private:
     class Request;

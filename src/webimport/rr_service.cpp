@@ -21,6 +21,8 @@ template<class Target, class Reader>
 bool RRService::call(RROperation op, const QList<QPair<const char *, qint32>> &params,
                      Target &target, Reader read, bool namespaceSlash, bool clearParams)
 {
+    if (!m_soap.acquire())
+        return false;
     CallScope scope{m_soap};
     try {
         if (!m_soap.beginCall(op, namespaceSlash))

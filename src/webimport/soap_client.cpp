@@ -61,12 +61,14 @@ void SoapClient::setLogin(const QString &user, const QString &password)
 
 QString SoapClient::cacheFile() const
 {
-    return m_config.dataFolder + QStringLiteral("/RR_Soap.wsdl");
+    return m_config.dataFolder.isEmpty() ? QString()
+                                         : m_config.dataFolder + QStringLiteral("/RR_Soap.wsdl");
 }
 
 QString SoapClient::faultLogFile() const
 {
-    return m_config.dataFolder + QStringLiteral("/faultlog.txt");
+    return m_config.dataFolder.isEmpty() ? QString()
+                                         : m_config.dataFolder + QStringLiteral("/faultlog.txt");
 }
 
 QString SoapClient::traceFile() const
@@ -110,6 +112,16 @@ void SoapClient::SoapLog(const QString &text, bool clear)
     appendLines(traceFile(), {QStringLiteral(" "), text});
 }
 
+// While a request waits, the window's timers still run; a second call from one of them would
+// take over the call's state, so it is refused.
+bool SoapClient::refuseWhileBusy()
+{
+    if (!m_busy)
+        return false;
+    reportError(HttpErrBusy, QStringLiteral("Another call to the service is still running"));
+    return true;
+}
+
 bool SoapClient::endpointUsable()
 {
     const QUrl url(m_config.endpoint);
@@ -130,6 +142,16 @@ bool SoapClient::endpointUsable()
 
 bool SoapClient::InitSoap()
 {
+    if (refuseWhileBusy())
+        return false;
+    m_busy = true;
+    const bool ok = initSoap();
+    m_busy = false;
+    return ok;
+}
+
+bool SoapClient::initSoap()
+{
     m_model.clear();
     m_wsdl.clear();
     m_login.appKey = QString::number(m_config.appKey);
@@ -142,7 +164,7 @@ bool SoapClient::InitSoap()
     SoapLog(QStringLiteral("INITSOAP1 ") + cache);
     bool haveText = false;
     QFile f(cache);
-    if (f.exists() && f.open(QIODevice::ReadOnly)) {
+    if (!cache.isEmpty() && f.exists() && f.open(QIODevice::ReadOnly)) {
         m_wsdl = join_cache_lines(f.readAll());
         f.close();
         SoapLog(QStringLiteral("INITSOAP4 FILE EXISTS"));
@@ -170,10 +192,13 @@ bool SoapClient::InitSoap()
             return false;
         }
         m_wsdl = m_response;
-        QDir().mkpath(m_config.dataFolder);
-        QSaveFile out(cache);
-        if (!(out.open(QIODevice::WriteOnly) && out.write(m_wsdl) == m_wsdl.size() && out.commit()))
-            SoapLog(QStringLiteral("INITSOAP CACHE NOT WRITTEN: ") + out.errorString());
+        if (!cache.isEmpty()) {
+            QDir().mkpath(m_config.dataFolder);
+            QSaveFile out(cache);
+            if (!(out.open(QIODevice::WriteOnly) && out.write(m_wsdl) == m_wsdl.size() &&
+                  out.commit()))
+                SoapLog(QStringLiteral("INITSOAP CACHE NOT WRITTEN: ") + out.errorString());
+        }
     }
     if (m_wsdl.isEmpty()) {
         SoapLog(QStringLiteral("INITSOAP7 WSDL = empty, exit function!"));
@@ -191,6 +216,7 @@ bool SoapClient::HtmlGetSource(const QString &url, const QString &user, const QS
     m_response.clear();
     SoapLog(QStringLiteral("HTML_GETSOURCE1 ") + url);
     const QUrl target(url);
+    m_http->setLimits(m_config.timeoutMs, m_config.maxReplyBytes);
     SoapLog(QStringLiteral("HTML_GETSOURCE2"));
     SoapLog(QStringLiteral("HTML_GETSOURCE3"));
     const HttpReply reply = m_http->get(target, user, password);
@@ -298,6 +324,7 @@ bool SoapClient::SetHttp()
         errorNumber = HttpErrBadEndpoint;
         errorText = QStringLiteral("The service address is not usable");
     } else {
+        m_http->setLimits(m_config.timeoutMs, m_config.maxReplyBytes);
         const HttpReply reply = m_http->post(QUrl(url), action.toUtf8(), m_envelope->serialize());
         QString parseError;
         const bool parsed = !reply.body.isEmpty() && m_envelope->parseReply(reply.body, &parseError);
@@ -358,6 +385,14 @@ void SoapClient::reportError(int number, const QString &description)
         message(QStringLiteral("Oeps, an error occurred: %1 - %2").arg(number).arg(description));
 }
 
+bool SoapClient::acquire()
+{
+    if (refuseWhileBusy())
+        return false;
+    m_busy = true;
+    return true;
+}
+
 bool SoapClient::beginCall(RROperation op, bool namespaceSlash)
 {
     m_envelope = std::make_unique<SoapEnvelope>();
@@ -390,6 +425,7 @@ bool SoapClient::finishCall()
 
 void SoapClient::endCall()
 {
+    m_busy = false;
     m_envelope = std::make_unique<SoapEnvelope>();
 }
 

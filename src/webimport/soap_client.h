@@ -52,6 +52,7 @@ public:
     const SoapCallInfo &callInfo() const { return m_call; }
     const QByteArray &response() const { return m_response; }
 
+    // Empty when no data folder is set (nothing is cached or logged then).
     QString cacheFile() const;
     QString faultLogFile() const;
     QString traceFile() const;
@@ -73,9 +74,12 @@ public:
     // One trace entry while debug tracing is on; with clear, deletes the trace file.
     void SoapLog(const QString &text, bool clear = false);
 
-    // The call sequence for the service wrappers: beginCall (fresh envelope, PrepareCall,
-    // method), then the caller adds its parameters to envelope(), then finishCall (authInfo, send,
-    // check of the response element). After a true finishCall, envelope().result() is the result.
+    // The call sequence for the service wrappers: acquire (false while another call waits for
+    // its answer), beginCall (fresh envelope, PrepareCall, method), then the caller adds its
+    // parameters to envelope(), then finishCall (authInfo, send, check of the response element).
+    // After a true finishCall, envelope().result() is the result. endCall ends every acquired
+    // call.
+    bool acquire();
     bool beginCall(RROperation op, bool namespaceSlash = false);
     SoapEnvelope &envelope() { return *m_envelope; }
     bool finishCall();
@@ -85,7 +89,9 @@ public:
     void reportError(int number, const QString &description);
 
 private:
+    bool initSoap();
     bool endpointUsable();
+    bool refuseWhileBusy();
     void message(const QString &text);
     QString redact(QString text) const;
     void appendLines(const QString &path, const QStringList &lines);
@@ -96,6 +102,7 @@ private:
     HttpTransport *m_http;
     LoginCredentials m_login;
     bool m_soapReady = false;
+    bool m_busy = false; // a request is waiting for its answer
     QByteArray m_wsdl;
     WsdlModel m_model;
     SoapCallInfo m_call;

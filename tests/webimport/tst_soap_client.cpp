@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 using namespace jov;
 
@@ -64,6 +65,7 @@ private slots:
     void callFailures();
     void unexpectedReturnKeepsTarget();
     void missingOperationSendsNothing();
+    void overlappingCallsAreRefused();
     void traceLog();
 };
 
@@ -528,6 +530,44 @@ void TestSoapClient::missingOperationSendsNothing()
     QCOMPARE(prompter.messages,
              QStringList{QStringLiteral("Oeps, an error occurred: 9005 - The service description has no operation \"getUserData\"")});
     QVERIFY(service.requests.isEmpty());
+}
+
+// While a call waits for its answer the event loop runs; a timer that starts another call then
+// must not disturb the waiting one.
+void TestSoapClient::overlappingCallsAreRefused()
+{
+    RRTestService service;
+    service.slowMs = 400;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    SoapClient client(testConfig(service, dir), prompter);
+    client.setLogin(service.user, service.password);
+    QVERIFY(client.InitSoap());
+    RRService rr(client);
+
+    bool nestedCall = true;
+    bool nestedInit = true;
+    QTimer::singleShot(100, this, [&] {
+        QList<RRFrequency> freqs;
+        nestedCall = rr.getSubcatFreqs(100, freqs);
+        nestedInit = client.InitSoap();
+    });
+    QVERIFY(rr.getCountyInfo(9001));
+    QVERIFY(!nestedCall);
+    QVERIFY(!nestedInit);
+    const QString busy = QStringLiteral("Oeps, an error occurred: 9007 - Another call to the service is still running");
+    QCOMPARE(prompter.messages, (QStringList{busy, busy}));
+    QCOMPARE(rr.countyInfo.ctid, 9001);
+    QCOMPARE(rr.countyInfo.cats.size(), 2);
+    QCOMPARE(service.countOf(QStringLiteral("getSubcatFreqs")), 0);
+
+    // Afterwards calls run again.
+    prompter.messages.clear();
+    QList<RRFrequency> freqs;
+    QVERIFY(rr.getSubcatFreqs(100, freqs));
+    QVERIFY(client.InitSoap());
+    QVERIFY(prompter.messages.isEmpty());
 }
 
 void TestSoapClient::traceLog()
