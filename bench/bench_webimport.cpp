@@ -9,16 +9,18 @@ namespace {
 
 QByteArray envelope(const char *operation, const QByteArray &items, const char *type, int count)
 {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                      "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                      "xmlns:ns1=\"http://api.radioreference.com/soap2\" "
-                      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                      "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                      "<SOAP-ENV:Body><ns1:") +
-           operation + "Response><return xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"ns1:" +
-           type + '[' + QByteArray::number(count) + "]\">" + items + "</return></ns1:" +
-           operation + "Response></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    return QByteArray(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+               "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+               "xmlns:ns1=\"http://api.radioreference.com/soap2\" "
+               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+               "<SOAP-ENV:Body><ns1:") +
+           operation +
+           "Response><return xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"ns1:" + type + '[' +
+           QByteArray::number(count) + "]\">" + items + "</return></ns1:" + operation +
+           "Response></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
 QByteArray field(const char *name, const char *type, const QByteArray &value)
@@ -29,8 +31,11 @@ QByteArray field(const char *name, const char *type, const QByteArray &value)
 QByteArray tagList(int a, int b)
 {
     return "<tags xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"ns1:TagId[2]\">"
-           "<item xsi:type=\"ns1:TagId\">" + field("tagId", "int", QByteArray::number(a)) + "</item>"
-           "<item xsi:type=\"ns1:TagId\">" + field("tagId", "int", QByteArray::number(b)) + "</item></tags>";
+           "<item xsi:type=\"ns1:TagId\">" +
+           field("tagId", "int", QByteArray::number(a)) +
+           "</item>"
+           "<item xsi:type=\"ns1:TagId\">" +
+           field("tagId", "int", QByteArray::number(b)) + "</item></tags>";
 }
 
 QByteArray talkgroupReply(int count)

@@ -30,8 +30,7 @@ struct Operation
     std::function<bool(RRService &, const QHash<QString, int> &, QJsonValue &)> run;
 };
 
-template<class T>
-QJsonValue json(const T &v)
+template <class T> QJsonValue json(const T &v)
 {
     return to_json(v);
 }
@@ -40,53 +39,84 @@ const QList<Operation> &operations()
 {
     using P = QHash<QString, int>;
     static const QList<Operation> ops = {
-        {"getUserData", {}, [](RRService &rr, const P &, QJsonValue &out) {
+        {"getUserData",
+         {},
+         [](RRService &rr, const P &, QJsonValue &out) {
              return rr.getUserData() && (out = json(rr.user), true);
          }},
-        {"getTrsFlavor", {{"id", 0}}, [](RRService &rr, const P &, QJsonValue &out) {
+        {"getTrsFlavor",
+         {{"id", 0}},
+         [](RRService &rr, const P &, QJsonValue &out) {
              return rr.getTrsFlavor() && (out = json(rr.systemFlavors), true);
          }},
-        {"getTrsType", {{"id", 0}}, [](RRService &rr, const P &, QJsonValue &out) {
+        {"getTrsType",
+         {{"id", 0}},
+         [](RRService &rr, const P &, QJsonValue &out) {
              return rr.getTrsType() && (out = json(rr.systemTypes), true);
          }},
-        {"getTrsVoice", {{"id", 0}}, [](RRService &rr, const P &, QJsonValue &out) {
+        {"getTrsVoice",
+         {{"id", 0}},
+         [](RRService &rr, const P &, QJsonValue &out) {
              return rr.getTrsVoice() && (out = json(rr.systemVoices), true);
          }},
-        {"getMode", {{"mode", 0}}, [](RRService &rr, const P &, QJsonValue &out) {
+        {"getMode",
+         {{"mode", 0}},
+         [](RRService &rr, const P &, QJsonValue &out) {
              return rr.getMode() && (out = json(rr.modes), true);
          }},
-        {"getTag", {{"id", 0}}, [](RRService &rr, const P &, QJsonValue &out) {
+        {"getTag",
+         {{"id", 0}},
+         [](RRService &rr, const P &, QJsonValue &out) {
              return rr.getTag() && (out = json(rr.tags), true);
          }},
-        {"getCountryInfo", {{"coid", -1}}, [](RRService &rr, const P &p, QJsonValue &out) {
+        {"getCountryInfo",
+         {{"coid", -1}},
+         [](RRService &rr, const P &p, QJsonValue &out) {
              return rr.getCountryInfo(p[QStringLiteral("coid")]) && (out = json(rr.states), true);
          }},
-        {"getStateInfo", {{"stid", -1}}, [](RRService &rr, const P &p, QJsonValue &out) {
+        {"getStateInfo",
+         {{"stid", -1}},
+         [](RRService &rr, const P &p, QJsonValue &out) {
              return rr.getStateInfo(p[QStringLiteral("stid")]) && (out = json(rr.stateInfo), true);
          }},
-        {"getCountyInfo", {{"ctid", -1}}, [](RRService &rr, const P &p, QJsonValue &out) {
-             return rr.getCountyInfo(p[QStringLiteral("ctid")]) && (out = json(rr.countyInfo), true);
+        {"getCountyInfo",
+         {{"ctid", -1}},
+         [](RRService &rr, const P &p, QJsonValue &out) {
+             return rr.getCountyInfo(p[QStringLiteral("ctid")]) &&
+                    (out = json(rr.countyInfo), true);
          }},
-        {"getAgencyInfo", {{"aid", -1}}, [](RRService &rr, const P &p, QJsonValue &out) {
+        {"getAgencyInfo",
+         {{"aid", -1}},
+         [](RRService &rr, const P &p, QJsonValue &out) {
              return rr.getAgencyInfo(p[QStringLiteral("aid")]) && (out = json(rr.agencyInfo), true);
          }},
-        {"getTrsSites", {{"sid", -1}}, [](RRService &rr, const P &p, QJsonValue &out) {
+        {"getTrsSites",
+         {{"sid", -1}},
+         [](RRService &rr, const P &p, QJsonValue &out) {
              return rr.getTrsSites(p[QStringLiteral("sid")]) && (out = json(rr.sites), true);
          }},
-        {"getTrsDetails", {{"sid", -1}}, [](RRService &rr, const P &p, QJsonValue &out) {
+        {"getTrsDetails",
+         {{"sid", -1}},
+         [](RRService &rr, const P &p, QJsonValue &out) {
              return rr.getTrsDetails(p[QStringLiteral("sid")]) && (out = json(rr.trsDetails), true);
          }},
-        {"getTrsTalkgroupCats", {{"sid", -1}}, [](RRService &rr, const P &p, QJsonValue &out) {
+        {"getTrsTalkgroupCats",
+         {{"sid", -1}},
+         [](RRService &rr, const P &p, QJsonValue &out) {
              return rr.getTrsTalkgroupCats(p[QStringLiteral("sid")]) &&
                     (out = json(rr.talkgroupCats), true);
          }},
-        {"getTrsTalkgroups", {{"sid", -1}, {"tgCid", -1}},
+        {"getTrsTalkgroups",
+         {{"sid", -1}, {"tgCid", -1}},
          [](RRService &rr, const P &p, QJsonValue &out) {
              QList<RRTalkgroup> list;
-             return rr.getTrsTalkgroups(p[QStringLiteral("sid")], p[QStringLiteral("tgCid")], list) &&
+             return rr.getTrsTalkgroups(p[QStringLiteral("sid")], p[QStringLiteral("tgCid")],
+                                        list) &&
                     (out = json(list), true);
          }},
-        {"getSubcatFreqs", {{"scid", -1}}, [](RRService &rr, const P &p, QJsonValue &out) {
+        {"getSubcatFreqs",
+         {{"scid", -1}},
+         [](RRService &rr, const P &p, QJsonValue &out) {
              QList<RRFrequency> list;
              return rr.getSubcatFreqs(p[QStringLiteral("scid")], list) && (out = json(list), true);
          }},
@@ -163,7 +193,8 @@ int runRr(const QStringList &args)
                 return bad(QStringLiteral("--timeout needs a number of seconds"));
             config.timeoutMs = s * 1000;
         } else if (a == QLatin1String("--password")) {
-            return bad(QStringLiteral("the password is read from --password-file, never from the command line"));
+            return bad(QStringLiteral(
+                "the password is read from --password-file, never from the command line"));
         } else if (a.startsWith(QLatin1String("--"))) {
             return bad(QStringLiteral("unknown option ") + a);
         } else {
@@ -186,7 +217,8 @@ int runRr(const QStringList &args)
         QStringList names;
         for (const Operation &o : operations())
             names << QString::fromLatin1(o.name);
-        return bad(QStringLiteral("unknown operation \"%1\"; one of: %2").arg(opName, names.join(u' ')));
+        return bad(
+            QStringLiteral("unknown operation \"%1\"; one of: %2").arg(opName, names.join(u' ')));
     }
     QHash<QString, int> params;
     for (const QString &r : rest) {
@@ -214,7 +246,8 @@ int runRr(const QStringList &args)
 
     QFile pf(passwordFile);
     if (!pf.open(QIODevice::ReadOnly))
-        return jovcli::fail(QStringLiteral("jov433-cli rr: cannot read the password file: ") + pf.errorString());
+        return jovcli::fail(QStringLiteral("jov433-cli rr: cannot read the password file: ") +
+                            pf.errorString());
     QByteArray pw = pf.readLine();
     while (pw.endsWith('\n') || pw.endsWith('\r'))
         pw.chop(1);
@@ -222,7 +255,8 @@ int runRr(const QStringList &args)
     if (config.dataFolder.isEmpty())
         config.dataFolder = defaultCacheFolder();
     if (!QDir().mkpath(config.dataFolder))
-        return jovcli::fail(QStringLiteral("jov433-cli rr: cannot create the folder ") + config.dataFolder);
+        return jovcli::fail(QStringLiteral("jov433-cli rr: cannot create the folder ") +
+                            config.dataFolder);
 
     ScriptedPrompter prompter;
     SoapClient client(config, prompter);

@@ -117,7 +117,8 @@ HttpReply QtHttpTransport::get(const QUrl &url, const QString &user, const QStri
     return run(m_nam->get(req), m_timeoutMs, m_maxReplyBytes);
 }
 
-HttpReply QtHttpTransport::post(const QUrl &url, const QByteArray &soapAction, const QByteArray &body)
+HttpReply QtHttpTransport::post(const QUrl &url, const QByteArray &soapAction,
+                                const QByteArray &body)
 {
     QNetworkRequest req = makeRequest(url);
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));

@@ -24,10 +24,10 @@ enum HttpErrorNumber {
 // What one HTTP exchange gave.
 struct HttpReply
 {
-    int status = 0;         // HTTP status, 0 when no answer came
-    QByteArray body;        // response body (also for error statuses)
-    int errorNumber = 0;    // 0 = success; network error code, HTTP status or HttpErrorNumber
-    QString errorText;      // description of errorNumber
+    int status = 0;             // HTTP status, 0 when no answer came
+    QByteArray body;            // response body (also for error statuses)
+    int errorNumber = 0;        // 0 = success; network error code, HTTP status or HttpErrorNumber
+    QString errorText;          // description of errorNumber
     bool cannotConnect = false; // the server could not be reached at all
 
     bool ok() const { return errorNumber == 0; }
@@ -40,7 +40,8 @@ class HttpTransport
 public:
     virtual ~HttpTransport() = default;
     virtual HttpReply get(const QUrl &url, const QString &user, const QString &password) = 0;
-    virtual HttpReply post(const QUrl &url, const QByteArray &soapAction, const QByteArray &body) = 0;
+    virtual HttpReply post(const QUrl &url, const QByteArray &soapAction,
+                           const QByteArray &body) = 0;
     // Waiting time and size limit for the following requests.
     virtual void setLimits(int timeoutMs, qint64 maxReplyBytes) = 0;
 };

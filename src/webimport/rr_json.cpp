@@ -6,9 +6,12 @@ namespace {
 
 QJsonObject toJson(const RRTrsSummary &r)
 {
-    return {{QStringLiteral("sid"), r.sid},         {QStringLiteral("sName"), r.sName},
-            {QStringLiteral("sType"), r.sType},     {QStringLiteral("sFlavor"), r.sFlavor},
-            {QStringLiteral("sVoice"), r.sVoice},   {QStringLiteral("sCity"), r.sCity},
+    return {{QStringLiteral("sid"), r.sid},
+            {QStringLiteral("sName"), r.sName},
+            {QStringLiteral("sType"), r.sType},
+            {QStringLiteral("sFlavor"), r.sFlavor},
+            {QStringLiteral("sVoice"), r.sVoice},
+            {QStringLiteral("sCity"), r.sCity},
             {QStringLiteral("lastUpdated"), r.lastUpdated}};
 }
 
@@ -26,8 +29,7 @@ QJsonObject toJson(const RRCounty &r)
             {QStringLiteral("countyHeader"), r.countyHeader}};
 }
 
-template<class T, class Fn>
-QJsonArray array(const QList<T> &list, Fn fn)
+template <class T, class Fn> QJsonArray array(const QList<T> &list, Fn fn)
 {
     QJsonArray a;
     for (const T &e : list)
@@ -47,7 +49,8 @@ QJsonArray categories(const QList<RRCategory> &cats, bool agency)
             {QStringLiteral("cid"), c.cid},
             {QStringLiteral("cName"), c.cName},
             {QStringLiteral("subcats"), array(c.subcats, [agency](const RRSubcategory &s) {
-                 QJsonObject o{{QStringLiteral("scid"), s.scid}, {QStringLiteral("scName"), s.scName}};
+                 QJsonObject o{{QStringLiteral("scid"), s.scid},
+                               {QStringLiteral("scName"), s.scName}};
                  if (agency) {
                      o.insert(QStringLiteral("lat"), s.lat);
                      o.insert(QStringLiteral("lon"), s.lon);
@@ -108,8 +111,10 @@ QJsonObject to_json(const RRStateInfo &r)
             {QStringLiteral("stateName"), r.stateName},
             {QStringLiteral("stateEntityType"), r.stateEntityType},
             {QStringLiteral("trsList"), array(r.trsList, [](const auto &e) { return toJson(e); })},
-            {QStringLiteral("agencyList"), array(r.agencyList, [](const auto &e) { return toJson(e); })},
-            {QStringLiteral("countyList"), array(r.countyList, [](const auto &e) { return toJson(e); })}};
+            {QStringLiteral("agencyList"),
+             array(r.agencyList, [](const auto &e) { return toJson(e); })},
+            {QStringLiteral("countyList"),
+             array(r.countyList, [](const auto &e) { return toJson(e); })}};
 }
 
 QJsonObject to_json(const RRCountyInfo &r)
@@ -124,7 +129,8 @@ QJsonObject to_json(const RRCountyInfo &r)
             {QStringLiteral("lastUpdated"), r.lastUpdated},
             {QStringLiteral("cats"), categories(r.cats, false)},
             {QStringLiteral("trsList"), array(r.trsList, [](const auto &e) { return toJson(e); })},
-            {QStringLiteral("agencyList"), array(r.agencyList, [](const auto &e) { return toJson(e); })}};
+            {QStringLiteral("agencyList"),
+             array(r.agencyList, [](const auto &e) { return toJson(e); })}};
 }
 
 QJsonObject to_json(const RRAgencyInfo &r)
@@ -157,7 +163,10 @@ QJsonObject to_json(const RRSite &r)
             {QStringLiteral("lon"), r.lon},
             {QStringLiteral("range"), r.range},
             {QStringLiteral("siteLicenses"),
-             array(r.siteLicenses, [](const QString &l) { return QJsonObject{{QStringLiteral("license"), l}}; })},
+             array(r.siteLicenses,
+                   [](const QString &l) {
+                       return QJsonObject{{QStringLiteral("license"), l}};
+                   })},
             {QStringLiteral("siteFreqs"), array(r.siteFreqs, [](const RRSiteFreq &f) {
                  return QJsonObject{{QStringLiteral("lcn"), f.lcn},
                                     {QStringLiteral("freq"), f.freq},
@@ -186,16 +195,20 @@ QJsonObject to_json(const RRTrsDetails &r)
             {QStringLiteral("lon"), r.lon},
             {QStringLiteral("range"), r.range},
             {QStringLiteral("lastUpdated"), r.lastUpdated},
-            {QStringLiteral("sysid"), array(r.sysid, [](const RRSysId &s) {
-                 return QJsonObject{{QStringLiteral("sysid"), s.sysid},
-                                    {QStringLiteral("ct"), s.ct},
-                                    {QStringLiteral("wacn"), s.wacn}};
-             })},
-            {QStringLiteral("bandplan"), array(r.bandplan, [](const RRBandPlan &b) {
-                 return QJsonObject{{QStringLiteral("base"), b.base},
-                                    {QStringLiteral("offset"), b.offset},
-                                    {QStringLiteral("spacing"), b.spacing}};
-             })},
+            {QStringLiteral("sysid"), array(r.sysid,
+                                            [](const RRSysId &s) {
+                                                return QJsonObject{
+                                                    {QStringLiteral("sysid"), s.sysid},
+                                                    {QStringLiteral("ct"), s.ct},
+                                                    {QStringLiteral("wacn"), s.wacn}};
+                                            })},
+            {QStringLiteral("bandplan"), array(r.bandplan,
+                                               [](const RRBandPlan &b) {
+                                                   return QJsonObject{
+                                                       {QStringLiteral("base"), b.base},
+                                                       {QStringLiteral("offset"), b.offset},
+                                                       {QStringLiteral("spacing"), b.spacing}};
+                                               })},
             {QStringLiteral("fleetmap"), fleetmap}};
 }
 

@@ -24,8 +24,7 @@ QJsonObject to_json(const RRTalkgroupCat &r);
 QJsonObject to_json(const RRTalkgroup &r);
 QJsonObject to_json(const RRFrequency &r);
 
-template<class T>
-QJsonArray to_json(const QList<T> &list)
+template <class T> QJsonArray to_json(const QList<T> &list)
 {
     QJsonArray a;
     for (const T &e : list)

@@ -5,14 +5,14 @@ namespace jov {
 QString rr_operation_name(int n)
 {
     static const char *const names[RROperationCount] = {
-        "getTrsTalkgroups",   "getTrsTalkgroupCats",  "getTrsDetails",       "getTrsBySysid",
-        "getTrsSites",        "getStatesByList",      "getCountiesByList",   "getTag",
-        "getMode",            "getTrsType",           "getTrsFlavor",        "getTrsVoice",
-        "getCountryList",     "getCountryInfo",       "getStateInfo",        "getCountyInfo",
-        "getAgencyInfo",      "getSubcatFreqs",       "searchCountyFreq",    "searchStateFreq",
-        "searchMetroFreq",    "getCountyFreqsByTag",  "getAgencyFreqsByTag", "getMetroArea",
-        "getZipcodeInfo",     "fccGetCallsign",       "fccGetRadioServiceCode",
-        "fccGetProxCallsigns", "getUserData",
+        "getTrsTalkgroups", "getTrsTalkgroupCats", "getTrsDetails",          "getTrsBySysid",
+        "getTrsSites",      "getStatesByList",     "getCountiesByList",      "getTag",
+        "getMode",          "getTrsType",          "getTrsFlavor",           "getTrsVoice",
+        "getCountryList",   "getCountryInfo",      "getStateInfo",           "getCountyInfo",
+        "getAgencyInfo",    "getSubcatFreqs",      "searchCountyFreq",       "searchStateFreq",
+        "searchMetroFreq",  "getCountyFreqsByTag", "getAgencyFreqsByTag",    "getMetroArea",
+        "getZipcodeInfo",   "fccGetCallsign",      "fccGetRadioServiceCode", "fccGetProxCallsigns",
+        "getUserData",
     };
     if (n < 0 || n >= RROperationCount)
         return QString();
@@ -21,9 +21,9 @@ QString rr_operation_name(int n)
 
 QString SystemTypeNames::name(int type)
 {
-    static const char *const names[] = {"Motorola", "Motorola",    "Edacs",      "LTR",
-                                        "MPT-1327", "TETRA",       "Midland CMS", "OpenSky",
-                                        "Project 25", "iDEN",      "SmarTrunk"};
+    static const char *const names[] = {"Motorola",   "Motorola", "Edacs",       "LTR",
+                                        "MPT-1327",   "TETRA",    "Midland CMS", "OpenSky",
+                                        "Project 25", "iDEN",     "SmarTrunk"};
     if (type >= 0 && type <= 10)
         return QString::fromLatin1(names[type]);
     if (type == 90)
@@ -42,22 +42,30 @@ QString SystemFlavorNames::name(int flavor)
         "Type IIi",          // 3
         "Type II SmartZone", // 4
         "Type II SmartZone Omnilinx",
-        "Standard",          // 6
-        "Standard w/ESK",    // 7
-        "Networked",         // 8
-        "Networked w/ESK",   // 9
-        "Narrowband",        // 10
-        "Narrowband",        // 11
-        "Standard",          // 12
-        "Multinet",          // 13
-        "Passport",          // 14
+        "Standard",        // 6
+        "Standard w/ESK",  // 7
+        "Networked",       // 8
+        "Networked w/ESK", // 9
+        "Narrowband",      // 10
+        "Narrowband",      // 11
+        "Standard",        // 12
+        "Multinet",        // 13
+        "Passport",        // 14
         "Standard and Passport",
-        "Standard", "Standard", "Standard", "Standard", "Standard", "Standard", // 16..21
-        "Scat",              // 22
-        "Type II",           // 23
-        "Type II Smartnet",  // 24
-        "Standard", "Standard", "Standard", // 25..27
-        "Unknown", "Unknown",               // 28, 29
+        "Standard",
+        "Standard",
+        "Standard",
+        "Standard",
+        "Standard",
+        "Standard",         // 16..21
+        "Scat",             // 22
+        "Type II",          // 23
+        "Type II Smartnet", // 24
+        "Standard",
+        "Standard",
+        "Standard", // 25..27
+        "Unknown",
+        "Unknown", // 28, 29
     };
     static_assert(sizeof(names) / sizeof(names[0]) == 30);
     if (flavor < 0 || flavor >= 30)

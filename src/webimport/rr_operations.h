@@ -41,7 +41,10 @@ constexpr int RROperationCount = 29;
 
 // Name of operation number n; empty for any other number.
 QString rr_operation_name(int n);
-inline QString rr_operation_name(RROperation op) { return rr_operation_name(int(op)); }
+inline QString rr_operation_name(RROperation op)
+{
+    return rr_operation_name(int(op));
+}
 
 // Labels of the service's trunked-system type and flavor numbers (empty for unknown numbers).
 struct SystemTypeNames

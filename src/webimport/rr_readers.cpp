@@ -63,8 +63,7 @@ struct Fields
 };
 
 // An array of structures: one entry per element, each filled by its own reader.
-template<class T, class Fill>
-void readArray(const pugi::xml_node &array, QList<T> &out, Fill fill)
+template <class T, class Fill> void readArray(const pugi::xml_node &array, QList<T> &out, Fill fill)
 {
     out.clear();
     if (soapxml::isNull(array))

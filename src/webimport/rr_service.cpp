@@ -17,7 +17,7 @@ struct CallScope
 
 } // namespace
 
-template<class Target, class Reader>
+template <class Target, class Reader>
 bool RRService::call(RROperation op, const QList<QPair<const char *, qint32>> &params,
                      Target &target, Reader read, bool namespaceSlash, bool clearParams)
 {

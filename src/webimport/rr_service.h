@@ -52,7 +52,7 @@ public:
     QList<RRTalkgroupCat> talkgroupCats;
 
 private:
-    template<class Target, class Reader>
+    template <class Target, class Reader>
     bool call(RROperation op, const QList<QPair<const char *, qint32>> &params, Target &target,
               Reader read, bool namespaceSlash = false, bool clearParams = false);
 

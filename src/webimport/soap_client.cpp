@@ -228,7 +228,9 @@ bool SoapClient::HtmlGetSource(const QString &url, const QString &user, const QS
             message(QStringLiteral("HTTP connect error: %1 - %2")
                         .arg(reply.errorNumber)
                         .arg(reply.errorText));
-        SoapLog(QStringLiteral("HTML_GETSOURCE_ERROR %1 - %2").arg(reply.errorNumber).arg(reply.errorText));
+        SoapLog(QStringLiteral("HTML_GETSOURCE_ERROR %1 - %2")
+                    .arg(reply.errorNumber)
+                    .arg(reply.errorText));
         return false;
     }
     SoapLog(QStringLiteral("HTML_GETSOURCE5"));
@@ -327,7 +329,8 @@ bool SoapClient::SetHttp()
         m_http->setLimits(m_config.timeoutMs, m_config.maxReplyBytes);
         const HttpReply reply = m_http->post(QUrl(url), action.toUtf8(), m_envelope->serialize());
         QString parseError;
-        const bool parsed = !reply.body.isEmpty() && m_envelope->parseReply(reply.body, &parseError);
+        const bool parsed =
+            !reply.body.isEmpty() && m_envelope->parseReply(reply.body, &parseError);
         fault = parsed && m_envelope->isFault();
         if (reply.ok() && parsed && !fault) {
             SoapLog(QStringLiteral("SET_HTTP RESPONSE:") +
@@ -417,7 +420,8 @@ bool SoapClient::finishCall()
         return false;
     const QString got = soapxml::localName(m_envelope->bodyFirst());
     if (got != m_call.output.mid(4)) {
-        message(QStringLiteral("Unexpected Return:") + got + QStringLiteral(" - ") + m_call.operation);
+        message(QStringLiteral("Unexpected Return:") + got + QStringLiteral(" - ") +
+                m_call.operation);
         return false;
     }
     return true;

@@ -16,7 +16,7 @@ class Prompter;
 struct SoapCallInfo
 {
     QString operation;
-    QString input;  // message references as written ("tns:getUserData")
+    QString input; // message references as written ("tns:getUserData")
     QString output;
     QList<WsdlPart> inputParts;
     QList<WsdlPart> outputParts;

@@ -245,9 +245,8 @@ QString SoapEnvelope::faultField(const char *name) const
     const pugi::xml_node f = soapxml::child(bodyFirst(), name);
     if (!f)
         return QString();
-    const bool structured = f.find_child([](const pugi::xml_node &n) {
-        return n.type() == pugi::node_element;
-    });
+    const bool structured =
+        f.find_child([](const pugi::xml_node &n) { return n.type() == pugi::node_element; });
     if (structured) {
         // Structured detail: keep its markup readable in the message.
         std::ostringstream os;

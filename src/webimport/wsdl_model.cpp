@@ -23,8 +23,8 @@ public:
     {
         const pugi::xml_attribute a = node.attribute(name);
         if (!a) {
-            problem(WsdlMissingAttribute, QStringLiteral("<%1> has no attribute \"%2\"")
-                                              .arg(u8(node.name()), u8(name)));
+            problem(WsdlMissingAttribute,
+                    QStringLiteral("<%1> has no attribute \"%2\"").arg(u8(node.name()), u8(name)));
             return QString();
         }
         return u8(a.value());
@@ -78,8 +78,8 @@ pugi::xml_node findDefinitions(const pugi::xml_document &doc)
 
 bool load(pugi::xml_document &doc, const QByteArray &text, QString *error)
 {
-    const pugi::xml_parse_result res = doc.load_buffer(
-        text.constData(), size_t(text.size()), pugi::parse_default & ~pugi::parse_doctype);
+    const pugi::xml_parse_result res = doc.load_buffer(text.constData(), size_t(text.size()),
+                                                       pugi::parse_default & ~pugi::parse_doctype);
     if (!res && error)
         *error = QStringLiteral("the service description is not XML (%1 at byte %2)")
                      .arg(u8(res.description()))
@@ -228,7 +228,8 @@ bool parse_wsdl(const QByteArray &text, WsdlModel &m, QList<WsdlProblem> *proble
     }
     const pugi::xml_node defs = findDefinitions(doc);
     if (!defs) {
-        r.problem(WsdlMissingElement, QStringLiteral("the service description has no <definitions>"));
+        r.problem(WsdlMissingElement,
+                  QStringLiteral("the service description has no <definitions>"));
         return false;
     }
     if (!firstElement(defs))

@@ -53,8 +53,9 @@ QByteArray faultEnvelope(const QString &code, const QString &text)
            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
            "<SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>" +
            code.toUtf8() + "</faultcode><faultactor>test service</faultactor><faultstring>" +
-           escaped + "</faultstring><detail></detail></SOAP-ENV:Fault></SOAP-ENV:Body>"
-                     "</SOAP-ENV:Envelope>\n";
+           escaped +
+           "</faultstring><detail></detail></SOAP-ENV:Fault></SOAP-ENV:Body>"
+           "</SOAP-ENV:Envelope>\n";
 }
 
 } // namespace
@@ -76,8 +77,9 @@ RRTestService::RRTestService(QObject *parent) : QObject(parent), m_server(new QT
     }
     const pugi::xml_node binding = defs.child("binding");
     for (pugi::xml_node o = binding.child("operation"); o; o = o.next_sibling("operation"))
-        m_soapActions.insert(QString::fromUtf8(o.attribute("name").value()),
-                             QString::fromUtf8(o.child("soap:operation").attribute("soapAction").value()));
+        m_soapActions.insert(
+            QString::fromUtf8(o.attribute("name").value()),
+            QString::fromUtf8(o.child("soap:operation").attribute("soapAction").value()));
     connect(m_server, &QTcpServer::newConnection, this, &RRTestService::onNewConnection);
 }
 
@@ -236,7 +238,8 @@ QByteArray RRTestService::soapReply(Request &req, int *status, int *delayMs, boo
     req.methodNamespace = namespaceOf(method);
     const QString op = req.operation;
     if (!m_soapActions.contains(op))
-        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Unknown method ") + op);
+        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
+                             QStringLiteral("Unknown method ") + op);
     QByteArray action = req.soapAction;
     if (action.startsWith('"') && action.endsWith('"') && action.size() >= 2)
         action = action.mid(1, action.size() - 2);
@@ -244,7 +247,8 @@ QByteArray RRTestService::soapReply(Request &req, int *status, int *delayMs, boo
         return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
                              QStringLiteral("Wrong SOAPAction ") + QString::fromUtf8(action));
     const QString expectedNs =
-        m_targetNamespace + (op == QLatin1String("getCountyInfo") ? QStringLiteral("/") : QString());
+        m_targetNamespace +
+        (op == QLatin1String("getCountyInfo") ? QStringLiteral("/") : QString());
     if (req.methodNamespace != expectedNs)
         return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
                              QStringLiteral("Wrong namespace ") + req.methodNamespace);
@@ -261,7 +265,9 @@ QByteArray RRTestService::soapReply(Request &req, int *status, int *delayMs, boo
         return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
                              QStringLiteral("Bad parameters: ") + names.join(u','));
     const pugi::xml_node auth = values.last();
-    const auto field = [&](const char *n) { return QString::fromUtf8(childByLocal(auth, n).child_value()); };
+    const auto field = [&](const char *n) {
+        return QString::fromUtf8(childByLocal(auth, n).child_value());
+    };
     if (field("username") != user || field("password") != password || field("appKey") != appKey ||
         field("version") != QLatin1String("4"))
         return faultEnvelope(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Invalid login"));

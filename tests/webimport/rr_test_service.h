@@ -66,6 +66,6 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QByteArray m_wsdl;
     QString m_targetNamespace;
-    QHash<QString, QStringList> m_parts;     // operation -> parameter names in order
-    QHash<QString, QString> m_soapActions;   // operation -> soapAction
+    QHash<QString, QStringList> m_parts;   // operation -> parameter names in order
+    QHash<QString, QString> m_soapActions; // operation -> soapAction
 };

@@ -46,10 +46,18 @@ void TestRRCli::initTestCase()
 
 QStringList TestRRCli::common() const
 {
-    return {QStringLiteral("rr"), QStringLiteral("--endpoint"), m_service.endpoint(),
-            QStringLiteral("--allow-http"), QStringLiteral("--user"), m_service.user,
-            QStringLiteral("--password-file"), m_passwordFile, QStringLiteral("--appkey"),
-            m_service.appKey, QStringLiteral("--cache"), m_dir.path() + QStringLiteral("/cache")};
+    return {QStringLiteral("rr"),
+            QStringLiteral("--endpoint"),
+            m_service.endpoint(),
+            QStringLiteral("--allow-http"),
+            QStringLiteral("--user"),
+            m_service.user,
+            QStringLiteral("--password-file"),
+            m_passwordFile,
+            QStringLiteral("--appkey"),
+            m_service.appKey,
+            QStringLiteral("--cache"),
+            m_dir.path() + QStringLiteral("/cache")};
 }
 
 TestRRCli::Result TestRRCli::run(const QStringList &args)
@@ -87,9 +95,11 @@ void TestRRCli::printsRecords_data()
         << QStringList{QStringLiteral("getTrsTalkgroups"), QStringLiteral("sid=100"),
                        QStringLiteral("tgCid=1")}
         << QStringLiteral("0/tgAlpha") << QStringLiteral("SO DISP; 1");
-    QTest::newRow("band plan") << QStringList{QStringLiteral("getTrsDetails"), QStringLiteral("sid=100")}
+    QTest::newRow("band plan") << QStringList{QStringLiteral("getTrsDetails"),
+                                              QStringLiteral("sid=100")}
                                << QStringLiteral("bandplan/0/offset") << QStringLiteral("0");
-    QTest::newRow("frequencies") << QStringList{QStringLiteral("getSubcatFreqs"), QStringLiteral("scid=100")}
+    QTest::newRow("frequencies") << QStringList{QStringLiteral("getSubcatFreqs"),
+                                                QStringLiteral("scid=100")}
                                  << QStringLiteral("0/out") << QStringLiteral("851.0125");
 }
 
@@ -118,19 +128,22 @@ void TestRRCli::reportsFailures_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stderrText");
-    QTest::newRow("fault") << QStringList{QStringLiteral("getCountyInfo"), QStringLiteral("ctid=9003")}
+    QTest::newRow("fault") << QStringList{QStringLiteral("getCountyInfo"),
+                                          QStringLiteral("ctid=9003")}
                            << 1 << QStringLiteral("FaultString: Invalid county");
-    QTest::newRow("unknown operation") << QStringList{QStringLiteral("getEverything")} << 2
-                                       << QStringLiteral("unknown operation");
-    QTest::newRow("missing parameter") << QStringList{QStringLiteral("getCountyInfo")} << 2
-                                       << QStringLiteral("ctid=NUMBER");
-    QTest::newRow("not a number") << QStringList{QStringLiteral("getCountyInfo"), QStringLiteral("ctid=x")}
+    QTest::newRow("unknown operation")
+        << QStringList{QStringLiteral("getEverything")} << 2 << QStringLiteral("unknown operation");
+    QTest::newRow("missing parameter")
+        << QStringList{QStringLiteral("getCountyInfo")} << 2 << QStringLiteral("ctid=NUMBER");
+    QTest::newRow("not a number") << QStringList{QStringLiteral("getCountyInfo"),
+                                                 QStringLiteral("ctid=x")}
                                   << 2 << QStringLiteral("whole number");
     QTest::newRow("unknown parameter")
         << QStringList{QStringLiteral("getCountyInfo"), QStringLiteral("stid=1")} << 2
         << QStringLiteral("no parameter");
     QTest::newRow("password on the command line")
-        << QStringList{QStringLiteral("--password"), QStringLiteral("x"), QStringLiteral("getUserData")}
+        << QStringList{QStringLiteral("--password"), QStringLiteral("x"),
+                       QStringLiteral("getUserData")}
         << 2 << QStringLiteral("never from the command line");
 }
 

@@ -156,8 +156,9 @@ void TestRRService::county()
     QCOMPARE(c.cats.at(0).cName, QStringLiteral("Law, Enforcement"));
     QCOMPARE(c.cats.at(0).subcats.size(), 2);
     QCOMPARE(c.cats.at(0).subcats.at(0).scid, 100);
-    QCOMPARE(c.cats.at(0).subcats.at(0).scName, QStringLiteral("Sheriff, Dispatch")); // county: kept
-    QCOMPARE(c.cats.at(1).subcats.size(), 0);                                        // null list
+    QCOMPARE(c.cats.at(0).subcats.at(0).scName,
+             QStringLiteral("Sheriff, Dispatch")); // county: kept
+    QCOMPARE(c.cats.at(1).subcats.size(), 0);      // null list
     QCOMPARE(c.trsList.size(), 1);
     QCOMPARE(c.trsList.at(0).sName, QStringLiteral("East Bay Regional"));
     QCOMPARE(c.agencyList.size(), 1);
@@ -366,8 +367,8 @@ void TestRRService::failedCallsKeepTargets()
     QList<RRFrequency> freqs;
     QVERIFY(rr.getSubcatFreqs(100, freqs));
 
-    QVERIFY(!rr.getCountryInfo(9003)); // fault
-    QVERIFY(!rr.getTrsSites(9002));    // connection dropped
+    QVERIFY(!rr.getCountryInfo(9003));     // fault
+    QVERIFY(!rr.getTrsSites(9002));        // connection dropped
     QVERIFY(!rr.getTrsTalkgroupCats(777)); // no such record: fault
     QVERIFY(!rr.getSubcatFreqs(9002, freqs));
     QCOMPARE(m_prompter.messages.size(), 2 + 1 + 2 + 1);

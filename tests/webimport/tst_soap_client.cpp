@@ -142,10 +142,12 @@ void TestSoapClient::reportsBrokenDescriptions_data()
         "<binding name=\"B\" type=\"tns:P\"><soap:binding style=\"rpc\" transport=\"h\"/>"
         "<operation name=\"a\"><soap:operation %1 style=\"rpc\"/>"
         "<input><soap:body use=\"encoded\" namespace=\"urn:t\" encodingStyle=\"e\"/></input>"
-        "<output><soap:body use=\"encoded\" namespace=\"urn:t\" encodingStyle=\"e\"/></output></operation>"
+        "<output><soap:body use=\"encoded\" namespace=\"urn:t\" "
+        "encodingStyle=\"e\"/></output></operation>"
         "<operation name=\"b\"><soap:operation soapAction=\"urn:t#b\" style=\"rpc\"/>"
         "<input><soap:body use=\"encoded\" namespace=\"urn:t\" encodingStyle=\"e\"/></input>"
-        "<output><soap:body use=\"encoded\" namespace=\"urn:t\" encodingStyle=\"e\"/></output></operation>"
+        "<output><soap:body use=\"encoded\" namespace=\"urn:t\" "
+        "encodingStyle=\"e\"/></output></operation>"
         "</binding></definitions>";
     QTest::newRow("complete") << head + QByteArray(twoOps).replace("%1", "soapAction=\"urn:t#a\"")
                               << true << QString() << 2;
@@ -159,8 +161,8 @@ void TestSoapClient::reportsBrokenDescriptions_data()
                   "<xsd:sequence><xsd:element name=\"a\" type=\"xsd:int\"/></xsd:sequence>"
                   "</xsd:complexType></xsd:schema></types></definitions>"
         << true << QString() << 0;
-    QTest::newRow("no definitions") << QByteArray("<other><x/></other>") << false
-                                    << QStringLiteral("definitions") << 0;
+    QTest::newRow("no definitions")
+        << QByteArray("<other><x/></other>") << false << QStringLiteral("definitions") << 0;
     QTest::newRow("empty definitions") << head + "</definitions>" << false << QString() << 0;
     QTest::newRow("not XML") << QByteArray("<definitions><x></definitions>") << false
                              << QStringLiteral("not XML") << 0;
@@ -231,10 +233,11 @@ void TestSoapClient::joinsCachedLines_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("joined");
-    QTest::newRow("between tags") << QByteArray("<a>\r\n<b/>\r\n</a>\r\n") << QByteArray("<a><b/></a>");
+    QTest::newRow("between tags") << QByteArray("<a>\r\n<b/>\r\n</a>\r\n")
+                                  << QByteArray("<a><b/></a>");
     QTest::newRow("indented") << QByteArray("<a\n   x=\"1\"/>") << QByteArray("<a   x=\"1\"/>");
-    QTest::newRow("attribute alone on a line") << QByteArray("<a\nx=\"1\"\ny=\"2\"/>")
-                                               << QByteArray("<a x=\"1\" y=\"2\"/>");
+    QTest::newRow("attribute alone on a line")
+        << QByteArray("<a\nx=\"1\"\ny=\"2\"/>") << QByteArray("<a x=\"1\" y=\"2\"/>");
     QTest::newRow("one line") << QByteArray("<a/>") << QByteArray("<a/>");
 }
 
@@ -314,22 +317,25 @@ void TestSoapClient::downloadFailures_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("requests");
     const QString noWsdl = QStringLiteral("Error, can't load WSDL site, check firewall settings");
-    QTest::newRow("wrong password") << QStringLiteral("password")
-                                    << QStringList{QStringLiteral("HTTP connect error: 401 - Unauthorized"), noWsdl}
-                                    << 1;
+    QTest::newRow("wrong password")
+        << QStringLiteral("password")
+        << QStringList{QStringLiteral("HTTP connect error: 401 - Unauthorized"), noWsdl} << 1;
     QTest::newRow("no server") << QStringLiteral("closed")
-                               << QStringList{QStringLiteral("Error, Can not connect to server."), noWsdl}
+                               << QStringList{QStringLiteral("Error, Can not connect to server."),
+                                              noWsdl}
                                << 0;
-    QTest::newRow("wrong page") << QStringLiteral("path")
-                                << QStringList{QStringLiteral("HTTP connect error: 404 - Not Found"), noWsdl}
-                                << 1;
+    QTest::newRow("wrong page")
+        << QStringLiteral("path")
+        << QStringList{QStringLiteral("HTTP connect error: 404 - Not Found"), noWsdl} << 1;
     QTest::newRow("not a service description")
         << QStringLiteral("html")
-        << QStringList{QStringLiteral("HTTP connect error: 9002 - The answer is not a service description"), noWsdl}
+        << QStringList{QStringLiteral(
+                           "HTTP connect error: 9002 - The answer is not a service description"),
+                       noWsdl}
         << 1;
-    QTest::newRow("plain http not allowed") << QStringLiteral("plain")
-                                            << QStringList{QStringLiteral("Error, the service address must use https: %1")}
-                                            << 0;
+    QTest::newRow("plain http not allowed")
+        << QStringLiteral("plain")
+        << QStringList{QStringLiteral("Error, the service address must use https: %1")} << 0;
 }
 
 void TestSoapClient::downloadFailures()
@@ -420,15 +426,17 @@ void TestSoapClient::faultIsShownAndLogged()
     RRService rr(client);
 
     QVERIFY(!rr.getCountyInfo(9003));
-    QCOMPARE(prompter.messages,
-             (QStringList{QStringLiteral("FaultCode:   SOAP-ENV:Client\n"
-                                         "FaultActor:  http://api.radioreference.com/soap2/index.php\n"
-                                         "FaultString: Invalid county\n"
-                                         "FaultDetail: county 9003 does not exist"),
-                          QStringLiteral("Oeps, an error occurred: 500 - Internal Server Error")}));
+    QCOMPARE(
+        prompter.messages,
+        (QStringList{QStringLiteral("FaultCode:   SOAP-ENV:Client\n"
+                                    "FaultActor:  http://api.radioreference.com/soap2/index.php\n"
+                                    "FaultString: Invalid county\n"
+                                    "FaultDetail: county 9003 does not exist"),
+                     QStringLiteral("Oeps, an error occurred: 500 - Internal Server Error")}));
     // Logged although tracing is off; the password never reaches the file.
     const QByteArray log = readAll(client.faultLogFile());
-    QVERIFY(log.contains("\r\nApplication: 250\r\nKey:12345678\r\nUSer:scanfan\r\nPW:********\r\nVersion:4\r\n"));
+    QVERIFY(log.contains(
+        "\r\nApplication: 250\r\nKey:12345678\r\nUSer:scanfan\r\nPW:********\r\nVersion:4\r\n"));
     QVERIFY(log.contains("Invalid county"));
     QVERIFY(!log.contains(service.password.toUtf8()));
     QVERIFY(!QFile::exists(client.traceFile()));
@@ -451,11 +459,13 @@ void TestSoapClient::callFailures_data()
     QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<QString>("message");
     QTest::newRow("slow reply") << 9001 << 300 << qint64(1 << 20)
-                                << QStringLiteral("Oeps, an error occurred: 4 - No answer within 0.3 s");
-    QTest::newRow("connection reset") << 9002 << 5000 << qint64(1 << 20)
-                                      << QStringLiteral("Oeps, an error occurred: 2 - ");
+                                << QStringLiteral(
+                                       "Oeps, an error occurred: 4 - No answer within 0.3 s");
+    QTest::newRow("connection reset")
+        << 9002 << 5000 << qint64(1 << 20) << QStringLiteral("Oeps, an error occurred: 2 - ");
     QTest::newRow("reply too large") << 1 << 5000 << qint64(512)
-                                     << QStringLiteral("Oeps, an error occurred: 9001 - The reply is larger than 512 bytes and was refused");
+                                     << QStringLiteral("Oeps, an error occurred: 9001 - The reply "
+                                                       "is larger than 512 bytes and was refused");
 }
 
 void TestSoapClient::callFailures()
@@ -499,15 +509,16 @@ void TestSoapClient::unexpectedReturnKeepsTarget()
 
     QVERIFY(rr.getAgencyInfo(5));
     QVERIFY(!rr.getAgencyInfo(9004));
-    QCOMPARE(prompter.messages,
-             QStringList{QStringLiteral("Unexpected Return:getCountyInfoResponse - getAgencyInfo")});
+    QCOMPARE(prompter.messages, QStringList{QStringLiteral(
+                                    "Unexpected Return:getCountyInfoResponse - getAgencyInfo")});
     QCOMPARE(rr.agencyInfo.aid, 5);
 
     // A reply that is no XML at all.
     QVERIFY(rr.getTrsDetails(100));
     QVERIFY(!rr.getTrsDetails(9005));
     QCOMPARE(prompter.messages.size(), 2);
-    QVERIFY(prompter.messages.last().startsWith(QLatin1String("Oeps, an error occurred: 9004 - The reply is not XML")));
+    QVERIFY(prompter.messages.last().startsWith(
+        QLatin1String("Oeps, an error occurred: 9004 - The reply is not XML")));
     QCOMPARE(rr.trsDetails.sName, QStringLiteral("East Bay Regional"));
 }
 
@@ -528,7 +539,8 @@ void TestSoapClient::missingOperationSendsNothing()
 
     QVERIFY(!rr.getUserData());
     QCOMPARE(prompter.messages,
-             QStringList{QStringLiteral("Oeps, an error occurred: 9005 - The service description has no operation \"getUserData\"")});
+             QStringList{QStringLiteral("Oeps, an error occurred: 9005 - The service description "
+                                        "has no operation \"getUserData\"")});
     QVERIFY(service.requests.isEmpty());
 }
 
@@ -556,7 +568,8 @@ void TestSoapClient::overlappingCallsAreRefused()
     QVERIFY(rr.getCountyInfo(9001));
     QVERIFY(!nestedCall);
     QVERIFY(!nestedInit);
-    const QString busy = QStringLiteral("Oeps, an error occurred: 9007 - Another call to the service is still running");
+    const QString busy = QStringLiteral(
+        "Oeps, an error occurred: 9007 - Another call to the service is still running");
     QCOMPARE(prompter.messages, (QStringList{busy, busy}));
     QCOMPARE(rr.countyInfo.ctid, 9001);
     QCOMPARE(rr.countyInfo.cats.size(), 2);
