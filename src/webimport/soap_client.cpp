@@ -84,7 +84,7 @@ void SoapClient::message(const QString &text)
 // The password never reaches a log: wherever it would be written, the mask stands instead.
 QString SoapClient::redact(QString text) const
 {
-    if (m_login.password.size() >= 3)
+    if (!m_login.password.isEmpty())
         text.replace(m_login.password, kMask);
     return text;
 }

@@ -596,6 +596,8 @@ void TestSoapClient::traceLog()
     client.setLogin(service.user, service.password);
     QVERIFY(client.InitSoap());
     RRService rr(client);
+    // Whoever traces the login, the password is masked.
+    client.SoapLog(QStringLiteral("Login ") + service.user + u' ' + service.password);
     QVERIFY(rr.getUserData());
     client.config().appKey = 1; // refused: the fault goes to the trace as well
     QVERIFY(client.InitSoap());
@@ -613,6 +615,7 @@ void TestSoapClient::traceLog()
                              "SET_HTTP ERROR USer:scanfan", "SET_HTTP ERROR PW:********"})
         QVERIFY2(trace.contains(word), word);
     QVERIFY(!trace.contains(service.password.toUtf8()));
+    QVERIFY(trace.contains("\r\nLogin scanfan ********\r\n"));
     QVERIFY(trace.contains("subExpireDate"));
 
     // Tracing off: nothing more is written. Clearing deletes the file and says so.
