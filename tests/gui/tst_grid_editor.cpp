@@ -5,6 +5,8 @@
 #include "shell/bank_tab_strip.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -184,6 +186,37 @@ private slots:
         f.type(QStringLiteral("Fire \"1\""));
         QCOMPARE(f.grid()->TextMatrix(2, c), QStringLiteral("Fire 1"));
         QVERIFY(f.editor()->lengthLabel()->isVisible());
+    }
+
+    void easyTagLists()
+    {
+        GuiFixture f;
+        f.folders.create();
+        QFile ini(f.settingsFile(QStringLiteral("setup.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[setup]\r\noption9=1\r\n");
+        ini.close();
+        f.start();
+        f.enterTag(1, QStringLiteral("  Fire"));
+        f.enterTag(2, QStringLiteral("Ambulance"));
+        f.window->show_bank(1);
+        f.enterTag(1, QStringLiteral("Tower"));
+        QCOMPARE(f.editor()->tableTags(), (QStringList{"Ambulance", "Fire", "Tower"}));
+        QCOMPARE(f.editor()->bankTags(0), (QStringList{"Ambulance", "Fire"}));
+        QCOMPARE(f.editor()->bankTags(1), QStringList{"Tower"});
+        f.click(5, f.column(FieldTag));
+        QVERIFY(f.editor()->tableTagList()->isVisible());
+        QVERIFY(f.editor()->bankTagList()->isVisible());
+        QCOMPARE(f.editor()->bankTagList()->count(), 1);
+        emit f.editor()->tableTagList()->textActivated(QStringLiteral("Fire"));
+        QCOMPARE(f.editor()->editBox()->text(), QStringLiteral("Fire"));
+        QTest::keyClick(f.editor()->editBox(), Qt::Key_Return);
+        QCOMPARE(f.grid()->TextMatrix(5, f.column(FieldTag)), QStringLiteral("Fire"));
+        // Without option9 the lists stay hidden.
+        GuiFixture plain;
+        plain.start();
+        plain.click(1, plain.column(FieldTag));
+        QVERIFY(!plain.editor()->tableTagList()->isVisible());
     }
 
     void deleteTabAndSelectAll()

@@ -195,12 +195,9 @@ private slots:
         QAction *a = w.action(id);
         QVERIFY(a);
         QCOMPARE(a->shortcut().toString(), shortcut);
-#ifndef HAVE_JOV_COMMS
+        if (id.endsWith(QLatin1String("Scanner")))
+            enabled = MainWindow::scannerWindowAvailable(); // the communication window is optional
         QCOMPARE(a->isEnabled(), enabled);
-#else
-        if (!id.endsWith(QLatin1String("Scanner")))
-            QCOMPARE(a->isEnabled(), enabled);
-#endif
     }
 
     void toolbarRows()

@@ -165,6 +165,7 @@ void MemoryGridEditor::setupGrid()
     }
     m_grid->setRowHeight(0, 500);
     const QFontMetrics fm(m_grid->font());
+    m_grid->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
     m_grid->setColWidth(0, Grid::toTwips(fm.horizontalAdvance(QStringLiteral(" Channel ")) + 8));
     setColumnWidths(defaultColumnWidths());
     m_grid->setBackColorFixed(QColor(224, 255, 224));

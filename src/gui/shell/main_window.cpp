@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
@@ -266,10 +267,8 @@ void MainWindow::buildMenus()
                                QKeySequence(Qt::Key_F6));
     connect(read, &QAction::triggered, this, &MainWindow::readFromScanner);
     connect(send, &QAction::triggered, this, &MainWindow::sendToScanner);
-#ifdef JOV_HAVE_KLOON433
-    read->setEnabled(true);
-    send->setEnabled(true);
-#endif
+    read->setEnabled(scannerWindowAvailable());
+    send->setEnabled(scannerWindowAvailable());
 
     QMenu *internet = menu(nullptr, QStringLiteral("Internet"), QStringLiteral("internetMenu"));
     addCommand(internet, QStringLiteral("webservice"), QStringLiteral("RadioReference Webservice"));
@@ -461,6 +460,7 @@ void MainWindow::startUp()
 
     // Folders and the scanner sub-model.
     m_folders.create();
+    m_courierNew = QFontDatabase::families().contains(QStringLiteral("Courier New"));
     m_doc.subModel = qBound(0, m_registry.read_int(QStringLiteral("scanmodel"), 0), 2);
     m_scannerMenu->setTitle(scannerCaption());
 
@@ -696,6 +696,26 @@ void MainWindow::checkForUpdates(bool fromMenu)
 
 // ---------------------------------------------------------------- scanner window
 
+bool MainWindow::scannerWindowAvailable()
+{
+#ifdef JOV_HAVE_KLOON433
+    return true;
+#else
+    return false;
+#endif
+}
+
+int MainWindow::runScannerWindow(bool read)
+{
+#ifdef JOV_HAVE_KLOON433
+    AppContext ctx = context();
+    return Kloon433::run(this, ctx, read ? Kloon433::Mode::Read : Kloon433::Mode::Send);
+#else
+    Q_UNUSED(read);
+    return 0;
+#endif
+}
+
 void MainWindow::readFromScanner()
 {
     if (m_doc.modified) {
@@ -709,31 +729,27 @@ void MainWindow::readFromScanner()
     store_bank();
     check_table(m_doc, context().checkOptions());
     m_doc.modified = false;
-#ifdef JOV_HAVE_KLOON433
-    AppContext ctx = context();
-    Kloon433::run(this, ctx, Kloon433::Mode::Read);
-#endif
-    afterScannerWindow(true);
+    afterScannerWindow(true, runScannerWindow(true) != 0);
 }
 
 void MainWindow::sendToScanner()
 {
     store_bank();
     check_table(m_doc, context().checkOptions());
-#ifdef JOV_HAVE_KLOON433
-    AppContext ctx = context();
-    Kloon433::run(this, ctx, Kloon433::Mode::Send);
-#endif
-    afterScannerWindow(false);
+    afterScannerWindow(false, runScannerWindow(false) != 0);
 }
 
-void MainWindow::afterScannerWindow(bool wasRead)
+void MainWindow::afterScannerWindow(bool wasRead, bool tablesChanged)
 {
     m_scannerMenu->setTitle(scannerCaption());
-    if (wasRead) {
-        // The read replaced the table: it has no file and no undo history.
-        m_doc.fileName = QStringLiteral("Untitled");
+    if (wasRead && tablesChanged) {
+        // A new table from the scanner: no undo history into the old one.
         resetUndoBaseline();
+    } else {
+        // A send leaves cells in the forms its records carry; they read as the same values, so the
+        // next commit must not count them as an edit.
+        m_committed = m_doc.mem;
+        check_table(m_committed, context().checkOptions());
     }
     updateTitle();
     updateBankCaptions();
@@ -766,6 +782,12 @@ bool MainWindow::shutdown()
     if (m_updateReply) {
         m_updateReply->disconnect(this);
         m_updateReply->abort();
+    }
+    // The other windows (CSV mapper, web-service import, ...) close with the program.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != this && w->isVisible() && (type == Qt::Window || type == Qt::Dialog))
+            w->close();
     }
     if (m_doc.modified) {
         const auto answer = m_prompter.question(QStringLiteral("Save data?"), QStringLiteral("Warning"),

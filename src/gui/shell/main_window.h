@@ -88,6 +88,10 @@ public:
     void updateBankCaptions();
     void updateTitle();
     QString scannerCaption() const;
+    // "Courier New" is installed: with setting ffont = 1 it is the fixed-width tag font of the
+    // bank-name and talkgroup windows.
+    bool courierNewInstalled() const { return m_courierNew; }
+    bool useFixedTagFont() const { return m_courierNew && m_settings.on(QStringLiteral("ffont")); }
 
     // File commands. save()/saveAs() return true when the file was written.
     void fileNew();
@@ -107,7 +111,9 @@ public:
     void setTrunkWindowOpen(bool open) { m_trunkWindowOpen = open; }
     bool trunkWindowOpen() const { return m_trunkWindowOpen; }
 
-    // Scanner window hooks (F5 / F6).
+    // Scanner window (F5 / F6): the steps before and after the communication window. Enabled when
+    // the window is part of the build.
+    static bool scannerWindowAvailable();
     void readFromScanner();
     void sendToScanner();
 
@@ -152,7 +158,8 @@ private:
     void saveSettingsAtShutdown();
     void applyWindowPlacement();
     QString openFolder() const;
-    void afterScannerWindow(bool wasRead);
+    int runScannerWindow(bool read);
+    void afterScannerWindow(bool wasRead, bool tablesChanged);
     void resetUndoBaseline();
 
     Folders m_folders;
@@ -167,6 +174,7 @@ private:
     QString m_openDir, m_saveDir, m_backDir;
     bool m_trunkWindowOpen = false;
     bool m_titleSet = false;
+    bool m_courierNew = false;
     int m_backupMinutes = 0;
     bool m_closing = false;
 
