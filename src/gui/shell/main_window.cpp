@@ -514,6 +514,7 @@ void MainWindow::startUp()
     m_editor->showFreqEditorForFirstChannel();
     m_editor->updateStatus();
     vultabel2();
+    memtabel()->setFocus();
 
     if (m_settings.on(QStringLiteral("loadlast")))
         m_loadLastTimer.start();

@@ -38,6 +38,15 @@ class RegistryStore;
 // Commands of other windows plug in through action(id): every menu command exists from the start
 // (disabled until its window is wired); enable it and connect its triggered() signal. Toolbar
 // buttons and popup-menu items follow their menu command's enabled state and trigger it.
+//
+// Command ids: File new, open, save, saveAs, importCsv, exportCsv, print, exit; Edit undo, redo,
+// cut, copy, paste, pasteFreqs, delete, cutLines, copyLines, pasteLines, copyChannels, copyBanks,
+// shiftUp, shiftDown, selectAll, find, replace, clearBank; View resetWidth (the bank items are
+// viewBankActions()); Options clearLines, insertLine, removeEmpty, removeLines, clearLockout,
+// fillDown, fillSeries, showEmptyStatus, dupCurrent, dupAll, removeDup, sortAsc, sortDesc,
+// easyFill, checkData, centerTags, justifyLeft; scanner readScanner, sendScanner; Internet
+// webservice; Trunk talkgroups, trunkSettings; Search rangeEditor; Setup bankTags, defaultData;
+// Help checkUpdates, manual, shortcuts, about.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -68,7 +77,7 @@ public:
     QMenu *popupMenu() const { return m_popup; }
     QToolBar *toolbarRow(int row) const { return row == 1 ? m_toolbar1 : m_toolbar2; }
 
-    // A command by its id (see the table in main_window.cpp); nullptr for an unknown id.
+    // A command by its id (listed above); nullptr for an unknown id.
     QAction *action(const QString &id) const { return m_actions.value(id); }
     QStringList actionIds() const { return m_actions.keys(); }
     // Status bar panels 1..6; the progress bar lies over panel 4.
