@@ -248,6 +248,10 @@ private slots:
         QCOMPARE(w.memtabel()->ColWidth(5), 7005); // 7000 twips
         QCOMPARE(w.memtabel()->ColAlignment(1) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         QCOMPARE(w.settings().value(QStringLiteral("align")), 0);
+        // The placement goes back unchanged at shutdown.
+        QVERIFY(w.close());
+        const WindowPlacement p = read_window_dat(f.settingsFile(QStringLiteral("window.dat")));
+        QCOMPARE(QList<int>({p.left, p.top, p.width, p.height, p.state}), QList<int>({1500, 1200, 12000, 6000, 0}));
     }
 
     void shutdownCancelKeepsWindowAndData()

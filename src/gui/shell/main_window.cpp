@@ -530,8 +530,9 @@ void MainWindow::applyWindowPlacement()
         setWindowState(Qt::WindowMaximized);
         return;
     }
-    move(Grid::toPixels(p.left), Grid::toPixels(p.top));
-    resize(qMax(200, Grid::toPixels(p.width)), qMax(150, Grid::toPixels(p.height)));
+    // Written and read as the same rectangle, so the window keeps its place from run to run.
+    setGeometry(Grid::toPixels(p.left), Grid::toPixels(p.top), qMax(200, Grid::toPixels(p.width)),
+                qMax(150, Grid::toPixels(p.height)));
     setWindowState(p.state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
@@ -821,7 +822,7 @@ void MainWindow::saveSettingsAtShutdown()
 
     WindowPlacement p;
     p.present = true;
-    const QRect g = (isMaximized() || isMinimized()) ? normalGeometry() : frameGeometry();
+    const QRect g = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
     p.left = Grid::toTwips(g.x());
     p.top = Grid::toTwips(g.y());
     p.width = Grid::toTwips(g.width());
