@@ -93,9 +93,10 @@ void TestRRService::connectLookups()
     QCOMPARE(rr.modes.at(0).modeName, QStringLiteral("FM"));
 
     QVERIFY(rr.getTag());
-    QCOMPARE(rr.tags.size(), 3);
+    QCOMPARE(rr.tags.size(), 4);
     QCOMPARE(rr.tags.at(2).tagId, 3);
     QCOMPARE(rr.tags.at(2).tagDescr, QStringLiteral("EMS, Tac")); // no comma rule here
+    QCOMPARE(rr.tags.at(3).tagDescr, QString::fromUtf8("S\u00e9curit\u00e9 \u2013 Ops"));
     QCOMPARE(m_service->countOf(QStringLiteral("getTag")), 1);
 }
 
@@ -231,6 +232,11 @@ void TestRRService::trunkedSystem()
     QCOMPARE(s2.siteFreqs.size(), 1);
     QCOMPARE(s2.siteFreqs.at(0).lcn, 7);
     QCOMPARE(s2.siteFreqs.at(0).freq, 0.0); // empty frequency text
+
+    // A reply in ISO-8859-1 is decoded by its declaration.
+    QVERIFY(rr.getTrsSites(101));
+    QCOMPARE(rr.sites.size(), 1);
+    QCOMPARE(rr.sites.at(0).siteDescr, QString::fromUtf8("Montr\u00e9al Nord"));
 
     QVERIFY(rr.getTrsDetails(100));
     const RRTrsDetails &d = rr.trsDetails;
