@@ -152,6 +152,7 @@ bool SoapClient::InitSoap()
 
 bool SoapClient::initSoap()
 {
+    m_soapReady = false;
     m_model.clear();
     m_wsdl.clear();
     m_login.appKey = QString::number(m_config.appKey);
