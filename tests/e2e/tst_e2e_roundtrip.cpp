@@ -20,8 +20,11 @@ namespace {
 
 Pacing fast_pacing()
 {
+    // The fixed waits after a chain-search or trunk request stay long enough for a busy machine.
     Pacing p = Pacing().scaled(0.02);
     p.delay1Ms = 2;
+    p.detectWaitMs = 100;
+    p.stageWaitMs = 150;
     p.silenceTimeoutMs = 5000;
     return p;
 }
@@ -127,7 +130,7 @@ void TestRoundtrip::cliSendReadAndSimulatorMemoryFile()
         const CliResult send = run_cli({QStringLiteral("send"), in, QStringLiteral("--port"), sim.device(),
                                         QStringLiteral("--banks"), QStringLiteral("1,3-4"), QStringLiteral("--kinds"),
                                         QStringLiteral("freq,trunk,search"), QStringLiteral("--delay"),
-                                        QStringLiteral("10"), QStringLiteral("--pace"), QStringLiteral("0.04")});
+                                        QStringLiteral("10"), QStringLiteral("--pace"), QStringLiteral("0.2")});
         QVERIFY2(send.exitCode == 0, qPrintable(send.out + send.err));
         QVERIFY(send.out.contains(QLatin1String("Scanner PRO-433 on ") + sim.device()));
         QVERIFY(send.out.contains(QLatin1String("Sending Tbank data:3 /10")));
@@ -143,7 +146,7 @@ void TestRoundtrip::cliSendReadAndSimulatorMemoryFile()
     QVERIFY(sim.ok());
     const CliResult read = run_cli({QStringLiteral("read"), QStringLiteral("--port"), sim.device(), QStringLiteral("-o"),
                                     out, QStringLiteral("--banks"), QStringLiteral("1-4"), QStringLiteral("--pace"),
-                                    QStringLiteral("0.04")});
+                                    QStringLiteral("0.2")});
     QVERIFY2(read.exitCode == 0, qPrintable(read.out + read.err));
     Document got;
     got.empty_all_cells();

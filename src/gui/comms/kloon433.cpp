@@ -1,0 +1,505 @@
+#include "kloon433.h"
+
+#include "serial_port.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace jov {
+
+namespace {
+
+const QString ReadCaption = QStringLiteral("Read from Scanner");
+const QString SendCaption = QStringLiteral("Send to Scanner");
+
+// The 16-colour palette of the indicator boxes.
+QColor palette16(int i)
+{
+    static const QRgb colours[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                     0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                     0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    return QColor(colours[((i % 16) + 16) % 16]);
+}
+
+} // namespace
+
+QString Kloon433::scannerMenuCaption(int subModel)
+{
+    return subModel == 2 ? QStringLiteral("PRO2051") : QStringLiteral("PRO433/528");
+}
+
+int Kloon433::run(QWidget *parent, AppContext &ctx, Mode mode)
+{
+    Kloon433 w(ctx, mode, parent);
+    w.exec();
+    if (mode == Mode::Send)
+        return 1;
+    if (w.readApplied()) {
+        ctx.doc.modified = true;
+        ctx.doc.fileName = QStringLiteral("Untitled");
+        return 1;
+    }
+    return 0;
+}
+
+Kloon433::Kloon433(AppContext &ctx, Mode mode, QWidget *parent, SerialPort *port)
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_mode(mode)
+{
+    setObjectName(QStringLiteral("kloon433"));
+    if (!port) {
+        m_ownPort = std::make_unique<QtSerialPort>();
+        port = m_ownPort.get();
+    }
+    m_port = port;
+    m_session = std::make_unique<CommSession>(*m_port, ctx.prompter);
+    m_session->setSettingsFolder(ctx.folders.settings);
+
+    if (mode == Mode::Send) {
+        // The records of every channel and talkgroup, and the trace of the talkgroup slots.
+        const QByteArray trace = build_send_records(ctx.doc.mem, m_records);
+        if (!ctx.folders.settings.isEmpty()) {
+            QFile f(ctx.folders.settingsFile(QStringLiteral("sendtest433.txt")));
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(trace);
+        }
+    }
+
+    buildUi();
+    loadSettings();
+    m_session->setPacing(m_pacing);
+    applyPortScan();
+
+    connect(m_session.get(), &CommSession::statusChanged, m_status, &QLabel::setText);
+    connect(m_session.get(), &CommSession::progressChanged, m_progress, &QProgressBar::setValue);
+    connect(m_session.get(), &CommSession::logCleared, m_logText, &QLabel::clear);
+    connect(m_session.get(), &CommSession::logged, this, [this](bool read, const QString &entry) {
+        (read ? m_readLog : m_sendLog)->addItem(entry);
+        (read ? m_readLog : m_sendLog)->scrollToBottom();
+        m_logText->setText(entry);
+    });
+    connect(m_session.get(), &CommSession::linkOpened, this, [this] {
+        m_main->setEnabled(false);
+        m_close->setEnabled(false);
+    });
+    connect(m_session.get(), &CommSession::finished, this, &Kloon433::onFinished);
+    connect(m_session.get(), &CommSession::commEvent, this, [this](int number) {
+        if (m_debug->isChecked() && number > 1000)
+            setWindowTitle(m_baseTitle + QStringLiteral(" ") + QString::number(number));
+    });
+
+    m_indicatorTimer.setInterval(m_pacing.indicatorMs);
+    connect(&m_indicatorTimer, &QTimer::timeout, this, &Kloon433::updateIndicators);
+    m_indicatorTimer.start();
+    m_closeTimer.setSingleShot(true);
+    connect(&m_closeTimer, &QTimer::timeout, this, [this] {
+        m_status->setText(QStringLiteral("Wait processing data /") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        close();
+    });
+
+    if (parent) {
+        move(parent->geometry().center() - rect().center());
+    } else if (const QScreen *s = QGuiApplication::primaryScreen()) {
+        move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+Kloon433::~Kloon433()
+{
+    if (m_session && m_session->running())
+        m_session->abort();
+}
+
+void Kloon433::setPacing(const Pacing &pacing)
+{
+    const int delay1 = m_pacing.delay1Ms;
+    m_pacing = pacing;
+    if (pacing.delay1Ms <= 0)
+        m_pacing.delay1Ms = delay1;
+    m_session->setPacing(m_pacing);
+    m_indicatorTimer.setInterval(m_pacing.indicatorMs);
+}
+
+void Kloon433::buildUi()
+{
+    auto *top = new QVBoxLayout(this);
+
+    m_commFrame = new QGroupBox(QStringLiteral("Communication:"), this);
+    m_commFrame->setObjectName(QStringLiteral("commFrame"));
+    auto *cg = new QGridLayout(m_commFrame);
+    for (int i = 0; i < 9; ++i) {
+        auto *r = new QRadioButton(i < 8 ? QStringLiteral("com%1").arg(i + 1) : QStringLiteral("other:"), m_commFrame);
+        r->setObjectName(QStringLiteral("option3d1_%1").arg(i));
+        r->setToolTip(QStringLiteral("red=comport not available"));
+        m_portOption[size_t(i)] = r;
+        cg->addWidget(r, i / 5, i % 5);
+    }
+    m_text2 = new QLineEdit(m_commFrame);
+    m_text2->setObjectName(QStringLiteral("Text2"));
+#ifdef Q_OS_WIN
+    m_text2->setMaxLength(3);
+#endif
+    m_text2->setToolTip(QStringLiteral("Port number 1..19, or a device path such as /dev/ttyUSB0"));
+    cg->addWidget(m_text2, 1, 4);
+    connect(m_text2, &QLineEdit::textEdited, this, [this] { m_portOption[8]->setChecked(true); });
+    m_autodetect = new QCheckBox(QStringLiteral("Autodetect"), m_commFrame);
+    m_autodetect->setObjectName(QStringLiteral("autodetect"));
+    cg->addWidget(m_autodetect, 2, 0, 1, 2);
+    m_modelLabel = new QLabel(QStringLiteral("Model:"), m_commFrame);
+    m_modelLabel->setObjectName(QStringLiteral("modelLabel"));
+    m_modelLabel->installEventFilter(this);
+    cg->addWidget(m_modelLabel, 2, 2);
+    m_combo1 = new QComboBox(m_commFrame);
+    m_combo1->setObjectName(QStringLiteral("Combo1"));
+    m_combo1->addItems({QStringLiteral("PRO-433"), QStringLiteral("PRO-528"), QStringLiteral("PRO-2051")});
+    cg->addWidget(m_combo1, 2, 3, 1, 2);
+    m_dtr = new QCheckBox(QStringLiteral("DTR"), m_commFrame);
+    m_dtr->setObjectName(QStringLiteral("dtrBox"));
+    m_cts = new QCheckBox(QStringLiteral("CTS"), m_commFrame);
+    m_cts->setObjectName(QStringLiteral("ctsBox"));
+    m_dtr->setVisible(false);
+    m_cts->setVisible(false);
+    cg->addWidget(m_dtr, 3, 0);
+    cg->addWidget(m_cts, 3, 1);
+    top->addWidget(m_commFrame);
+
+    m_cmdFrame = new QGroupBox(QStringLiteral("Commands:"), this);
+    m_cmdFrame->setObjectName(QStringLiteral("cmdFrame"));
+    auto *kg = new QGridLayout(m_cmdFrame);
+    for (int i = 0; i < 10; ++i) {
+        auto *b = new QCheckBox(QString::number(i + 1), m_cmdFrame);
+        b->setObjectName(QStringLiteral("bank%1").arg(i + 1));
+        m_bankBox[size_t(i)] = b;
+        kg->addWidget(b, i / 5, i % 5);
+    }
+    auto *allOn = new QPushButton(QStringLiteral("All On"), m_cmdFrame);
+    allOn->setObjectName(QStringLiteral("allOn"));
+    auto *allOff = new QPushButton(QStringLiteral("All Off"), m_cmdFrame);
+    allOff->setObjectName(QStringLiteral("allOff"));
+    connect(allOn, &QPushButton::clicked, this, [this] {
+        for (QCheckBox *b : m_bankBox)
+            b->setChecked(true);
+    });
+    connect(allOff, &QPushButton::clicked, this, [this] {
+        for (QCheckBox *b : m_bankBox)
+            b->setChecked(false);
+    });
+    kg->addWidget(allOn, 0, 5);
+    kg->addWidget(allOff, 1, 5);
+    m_trunkBox = new QCheckBox(QStringLiteral("Trunk ID+Settings"), m_cmdFrame);
+    m_trunkBox->setObjectName(QStringLiteral("optionsel0"));
+    m_freqBox = new QCheckBox(QStringLiteral("Frequencies"), m_cmdFrame);
+    m_freqBox->setObjectName(QStringLiteral("optionsel1"));
+    m_chainBox = new QCheckBox(QStringLiteral("Chain Search (433/528 only)"), m_cmdFrame);
+    m_chainBox->setObjectName(QStringLiteral("optionsel2"));
+    kg->addWidget(m_trunkBox, 2, 0, 1, 2);
+    kg->addWidget(m_freqBox, 2, 2, 1, 2);
+    kg->addWidget(m_chainBox, 3, 0, 1, 4);
+    top->addWidget(m_cmdFrame);
+
+    auto *buttons = new QHBoxLayout;
+    m_main = new QPushButton(m_mode == Mode::Read ? ReadCaption : SendCaption, this);
+    m_main->setObjectName(QStringLiteral("mainButton"));
+    m_stop = new QPushButton(QStringLiteral("Stop"), this);
+    m_stop->setObjectName(QStringLiteral("stopButton"));
+    m_close = new QPushButton(QStringLiteral("Close"), this);
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    m_main->setAutoDefault(false);
+    m_stop->setAutoDefault(false);
+    m_close->setAutoDefault(false);
+    buttons->addWidget(m_main);
+    buttons->addWidget(m_stop);
+    buttons->addWidget(m_close);
+    top->addLayout(buttons);
+    connect(m_main, &QPushButton::clicked, this, &Kloon433::mainButton);
+    connect(m_stop, &QPushButton::clicked, this, &Kloon433::stopButton);
+    connect(m_close, &QPushButton::clicked, this, &Kloon433::closeButton);
+
+    auto *statusRow = new QHBoxLayout;
+    m_statusLabel = new QLabel(QStringLiteral("Status:"), this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    m_statusLabel->installEventFilter(this);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("statusText"));
+    m_status->setMinimumWidth(260);
+    statusRow->addWidget(m_statusLabel);
+    statusRow->addWidget(m_status, 1);
+    for (int i = 0; i < 4; ++i) {
+        auto *f = new QFrame(this);
+        f->setObjectName(QStringLiteral("indicator%1").arg(i));
+        f->setFixedSize(10, 10);
+        f->setAutoFillBackground(true);
+        f->setFrameShape(QFrame::Box);
+        m_indicator[size_t(i)] = f;
+        statusRow->addWidget(f);
+    }
+    top->addLayout(statusRow);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    top->addWidget(m_progress);
+    m_logText = new QLabel(this);
+    m_logText->setObjectName(QStringLiteral("logText"));
+    top->addWidget(m_logText);
+    auto *logs = new QHBoxLayout;
+    m_readLog = new QListWidget(this);
+    m_readLog->setObjectName(QStringLiteral("readLog"));
+    m_sendLog = new QListWidget(this);
+    m_sendLog->setObjectName(QStringLiteral("sendLog"));
+    m_readLog->setMaximumHeight(120);
+    m_sendLog->setMaximumHeight(120);
+    logs->addWidget(m_readLog);
+    logs->addWidget(m_sendLog);
+    top->addLayout(logs);
+    auto *service = new QHBoxLayout;
+    m_debug = new QCheckBox(QStringLiteral("debug"), this);
+    m_debug->setObjectName(QStringLiteral("debugBox"));
+    m_debug->setVisible(false);
+    m_dump = new QPushButton(QStringLiteral("dump log"), this);
+    m_dump->setObjectName(QStringLiteral("dumpLog"));
+    m_dump->setAutoDefault(false);
+    m_dump->setVisible(false);
+    service->addWidget(m_debug);
+    service->addWidget(m_dump);
+    service->addStretch(1);
+    top->addLayout(service);
+    connect(m_debug, &QCheckBox::toggled, this, &Kloon433::setDebugBox);
+    connect(m_dump, &QPushButton::clicked, this, &Kloon433::dumpLog);
+
+    m_baseTitle = m_mode == Mode::Read ? QStringLiteral("Read Data - ") : QStringLiteral("PRO433/528 communication");
+    setWindowTitle(m_baseTitle);
+}
+
+void Kloon433::loadSettings()
+{
+    m_link = LinkSettings::load(m_ctx.registry);
+    m_pacing.delay1Ms = m_link.delay1;
+    for (int i = 0; i < 10; ++i)
+        m_bankBox[size_t(i)]->setChecked(m_link.banksel[size_t(i)]);
+    m_trunkBox->setChecked(m_link.optionsel[0]);
+    m_freqBox->setChecked(m_link.optionsel[1]);
+    m_chainBox->setChecked(m_link.optionsel[2]);
+    m_autodetect->setChecked(m_link.autodetect);
+    m_dtr->setChecked(m_link.dtr);
+    m_cts->setChecked(m_link.rts);
+    if (!m_link.comdevice.isEmpty()) {
+        m_portOption[8]->setChecked(true);
+        m_text2->setText(m_link.comdevice);
+    } else if (m_link.comport <= 8) {
+        m_portOption[size_t(m_link.comport - 1)]->setChecked(true);
+    } else {
+        m_portOption[8]->setChecked(true);
+        m_text2->setText(QString::number(m_link.comport));
+    }
+    const int model = qBound(0, m_ctx.doc.subModel, 2);
+    m_combo1->setCurrentIndex(model);
+    selectModel(model);
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, &Kloon433::selectModel);
+    m_port->setSettings(m_link.portSettings());
+}
+
+void Kloon433::selectModel(int index)
+{
+    if (index < 0)
+        return;
+    m_ctx.doc.subModel = index;
+    const bool chain = index != 2;
+    m_chainBox->setVisible(chain);
+    if (!chain)
+        m_chainBox->setChecked(false);
+}
+
+void Kloon433::saveSettings()
+{
+    LinkSettings s = m_link;
+    int port = 1;
+    for (int i = 0; i < 8; ++i)
+        if (m_portOption[size_t(i)]->isChecked())
+            port = i + 1;
+    s.comdevice.clear();
+    if (m_portOption[8]->isChecked()) {
+        const QString typed = m_text2->text().trimmed();
+        if (is_device_path(typed))
+            s.comdevice = typed;
+        port = clamp_port_number(typed);
+    }
+    s.comport = port;
+    s.autodetect = m_autodetect->isChecked();
+    s.delay1 = Pacing::clampDelay1(m_link.delay1);
+    for (int i = 0; i < 10; ++i)
+        s.banksel[size_t(i)] = m_bankBox[size_t(i)]->isChecked();
+    s.optionsel = {m_trunkBox->isChecked(), m_freqBox->isChecked(), m_chainBox->isChecked()};
+    s.save(m_ctx.registry);
+    m_ctx.registry.write_text(QStringLiteral("scanmodel"), QString::number(m_ctx.doc.subModel));
+    m_ctx.registry.sync();
+}
+
+void Kloon433::applyPortScan()
+{
+    m_available = m_session->scanports();
+    for (int n = 1; n <= 8; ++n) {
+        QPalette pal = m_portOption[size_t(n - 1)]->palette();
+        pal.setColor(QPalette::WindowText, m_available[size_t(n - 1)] ? QColor(0, 128, 0) : QColor(Qt::red));
+        m_portOption[size_t(n - 1)]->setPalette(pal);
+    }
+}
+
+CommSession::Selection Kloon433::selection() const
+{
+    CommSession::Selection s;
+    for (int i = 0; i < 10; ++i)
+        s.banks[size_t(i)] = m_bankBox[size_t(i)]->isChecked();
+    s.trunk = m_trunkBox->isChecked();
+    s.freqs = m_freqBox->isChecked();
+    s.chain = m_chainBox->isChecked() && m_ctx.doc.subModel != 2;
+    return s;
+}
+
+CommSession::PortChoice Kloon433::portChoice() const
+{
+    CommSession::PortChoice c;
+    c.autodetect = m_autodetect->isChecked();
+    c.dtr = m_dtr->isChecked();
+    c.rts = m_cts->isChecked();
+    c.settings = m_link.portSettings();
+    for (int i = 0; i < 8; ++i)
+        if (m_portOption[size_t(i)]->isChecked())
+            c.number = i + 1;
+    if (m_portOption[8]->isChecked()) {
+        const QString typed = m_text2->text().trimmed();
+        if (is_device_path(typed)) {
+            c.device = typed;
+        } else {
+            c.number = clamp_port_number(typed);
+            m_text2->setText(QString::number(c.number));
+        }
+    }
+    return c;
+}
+
+void Kloon433::mainButton()
+{
+    if (m_session->running())
+        return;
+    m_main->setEnabled(false);
+    m_session->setPortChoice(portChoice());
+    m_session->setDebug(m_debug->isChecked());
+    if (m_autodetect->isChecked())
+        connect(m_session.get(), &CommSession::statusChanged, this, [this](const QString &s) {
+            if (s == QLatin1String("Start"))
+                applyPortScan();
+        }, Qt::SingleShotConnection);
+    const bool started = m_mode == Mode::Read ? m_session->startRead(m_ctx.doc.mem, selection())
+                                               : m_session->startSend(m_ctx.doc.mem, m_records, selection());
+    if (!started)
+        m_main->setEnabled(true);
+}
+
+void Kloon433::stopButton()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_main->setEnabled(true);
+    m_session->stop();
+}
+
+void Kloon433::onFinished(CommSession::Outcome outcome)
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    m_main->setEnabled(true);
+    m_close->setEnabled(true);
+    if (outcome == CommSession::Outcome::Completed)
+        closeButton();
+}
+
+void Kloon433::closeButton()
+{
+    if (m_closeScheduled)
+        return;
+    m_closeScheduled = true;
+    m_commFrame->setEnabled(false);
+    m_cmdFrame->setEnabled(false);
+    m_closeTimer.start(m_pacing.closeDelayMs);
+}
+
+void Kloon433::closeEvent(QCloseEvent *event)
+{
+    if (m_session->running())
+        m_session->abort();
+    if (!m_closing) {
+        m_closing = true;
+        m_closeTimer.stop();
+        m_indicatorTimer.stop();
+        saveSettings();
+    }
+    event->accept();
+    QDialog::closeEvent(event);
+}
+
+bool Kloon433::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_statusLabel && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        m_debug->setVisible(true);
+        m_dump->setVisible(true);
+        return true;
+    }
+    if (watched == m_modelLabel && event->type() == QEvent::MouseButtonDblClick) {
+        m_dtr->setVisible(true);
+        m_cts->setVisible(true);
+        m_dtr->setEnabled(true);
+        m_cts->setEnabled(true);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Kloon433::setDebugBox(bool on)
+{
+    if (on && !m_ctx.folders.settings.isEmpty())
+        QDir().mkpath(m_ctx.folders.settingsFile(QStringLiteral("debug")));
+    m_session->setDebug(on);
+}
+
+void Kloon433::dumpLog()
+{
+    QByteArray bytes;
+    for (int i = 0; i < m_readLog->count(); ++i)
+        bytes += m_readLog->item(i)->text().toLatin1() + "\r\n";
+    QFile f(m_ctx.folders.settingsFile(QStringLiteral("dump.txt")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        m_ctx.prompter.message(QStringLiteral("Could not write %1: %2").arg(f.fileName(), f.errorString()));
+}
+
+void Kloon433::updateIndicators()
+{
+    const qint64 values[4] = {m_readLog->count(), m_sendLog->count(), m_session->bytesReceived(),
+                              m_session->bytesWaiting()};
+    for (int i = 0; i < 4; ++i) {
+        QPalette pal = m_indicator[size_t(i)]->palette();
+        pal.setColor(QPalette::Window, palette16(int(values[i] % 16)));
+        m_indicator[size_t(i)]->setPalette(pal);
+    }
+}
+
+} // namespace jov

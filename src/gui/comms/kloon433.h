@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app_context.h"
+#include "comm_session.h"
+#include "link_settings.h"
+#include "pacing.h"
+#include "records.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace jov {
+
+class SerialPort;
+
+// kloon433: the scanner communication window. It reads the scanner's memory into the document or
+// sends the document to the scanner, over the port chosen here.
+class Kloon433 : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Mode { Read, Send };
+
+    // Opens the window modally for a read or a send and returns when it has closed.
+    //
+    // Before calling, the main window stores the grid into the table and runs check_table; for a
+    // read it first asks about unsaved data and clears the modified flag. A send builds its records
+    // here (build_send_records, "sendtest433.txt").
+    //
+    // Returns 1 when the tables were changed (every send, which rewrites cells into the forms the
+    // records carry; a read that received something, which also marks the document modified and
+    // names it "Untitled"), 0 otherwise. Afterwards the main window sets its scanner menu caption
+    // from scannerMenuCaption(ctx.doc.subModel) and redraws the grid.
+    static int run(QWidget *parent, AppContext &ctx, Mode mode);
+
+    // "PRO2051" for the PRO-2051, "PRO433/528" for the other two.
+    static QString scannerMenuCaption(int subModel);
+
+    // `port`: the serial port to use (the window's own QSerialPort one when null).
+    Kloon433(AppContext &ctx, Mode mode, QWidget *parent = nullptr, SerialPort *port = nullptr);
+    ~Kloon433() override;
+
+    void setPacing(const Pacing &pacing);
+    CommSession &session() { return *m_session; }
+    // After a read: whether anything arrived and changed the tables.
+    bool readApplied() const { return m_session->readApplied(); }
+    const SendRecords &sendRecords() const { return m_records; }
+    const std::array<bool, 19> &portAvailability() const { return m_available; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildUi();
+    void loadSettings();
+    void saveSettings();
+    void applyPortScan();
+    void selectModel(int index);
+    CommSession::Selection selection() const;
+    CommSession::PortChoice portChoice() const;
+    void mainButton();
+    void stopButton();
+    void closeButton();
+    void onFinished(CommSession::Outcome outcome);
+    void dumpLog();
+    void updateIndicators();
+    void setDebugBox(bool on);
+
+    AppContext &m_ctx;
+    Mode m_mode;
+    std::unique_ptr<SerialPort> m_ownPort;
+    SerialPort *m_port = nullptr;
+    std::unique_ptr<CommSession> m_session;
+    Pacing m_pacing;
+    LinkSettings m_link;
+    SendRecords m_records;
+    std::array<bool, 19> m_available{};
+    bool m_closing = false;
+    bool m_closeScheduled = false;
+
+    QGroupBox *m_commFrame = nullptr;
+    QGroupBox *m_cmdFrame = nullptr;
+    std::array<QRadioButton *, 9> m_portOption{}; // option3d1: com1..com8, other:
+    QLineEdit *m_text2 = nullptr;
+    QCheckBox *m_autodetect = nullptr;
+    QLabel *m_modelLabel = nullptr;
+    QComboBox *m_combo1 = nullptr;
+    QCheckBox *m_dtr = nullptr;
+    QCheckBox *m_cts = nullptr;
+    std::array<QCheckBox *, 10> m_bankBox{};
+    QCheckBox *m_trunkBox = nullptr;
+    QCheckBox *m_freqBox = nullptr;
+    QCheckBox *m_chainBox = nullptr;
+    QPushButton *m_main = nullptr;
+    QPushButton *m_stop = nullptr;
+    QPushButton *m_close = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_logText = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QListWidget *m_readLog = nullptr;
+    QListWidget *m_sendLog = nullptr;
+    QCheckBox *m_debug = nullptr;
+    QPushButton *m_dump = nullptr;
+    std::array<QFrame *, 4> m_indicator{};
+    QTimer m_indicatorTimer;
+    QTimer m_closeTimer;
+    QString m_baseTitle;
+};
+
+} // namespace jov

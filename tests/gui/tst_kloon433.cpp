@@ -1,0 +1,373 @@
+// The scanner communication window driven like a user would, against pro433-sim on a real
+// pseudo-terminal (offscreen).
+#include "comms/kloon433.h"
+
+#include "../comms/sim_process.h"
+#include "../e2e/roundtrip_check.h"
+#include "../comms/sample_memory.h"
+
+#include "prompter.h"
+#include "serial_port.h"
+#include "settings/folders.h"
+#include "settings/registry_store.h"
+#include "settings/settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace jov;
+using jovtest::SimProcess;
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    Folders folders;
+    RegistryStore registry;
+    Settings settings;
+    ScriptedPrompter prompter;
+    Document doc;
+    AppContext ctx;
+
+    Fixture()
+        : folders(Folders::under(dir.path() + QStringLiteral("/docs"), dir.path() + QStringLiteral("/appdata")))
+        , registry(RegistryStore::onFile(dir.path() + QStringLiteral("/registry.ini")))
+        , ctx{doc, settings, registry, folders, prompter}
+    {
+        folders.create();
+        registry.write_text(QStringLiteral("autodetect"), QStringLiteral("0"));
+    }
+};
+
+Pacing fast()
+{
+    // The fixed waits (after a chain-search or trunk request) stay long enough for the replies
+    // to arrive on a busy machine; everything else is cut short.
+    Pacing p = Pacing().scaled(0.02);
+    p.delay1Ms = 2;
+    p.detectWaitMs = 100;
+    p.stageWaitMs = 150;
+    p.silenceTimeoutMs = 5000;
+    return p;
+}
+
+template <typename T>
+T *child(QWidget &w, const char *name)
+{
+    T *c = w.findChild<T *>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no child %s", name);
+    return c;
+}
+
+void choose_device(Kloon433 &w, const QString &device)
+{
+    child<QRadioButton>(w, "option3d1_8")->setChecked(true);
+    child<QLineEdit>(w, "Text2")->setText(device);
+}
+
+QString status(Kloon433 &w) { return child<QLabel>(w, "statusText")->text(); }
+
+} // namespace
+
+class TestKloon433 : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadsAndSavesLinkSettings();
+    void sendThenReadBackThroughTheWindow();
+    void stopInEveryStageLeavesTheWindowIdle_data();
+    void stopInEveryStageLeavesTheWindowIdle();
+    void detectionFailures_data();
+    void detectionFailures();
+    void serviceFunctions();
+};
+
+void TestKloon433::loadsAndSavesLinkSettings()
+{
+    Fixture f;
+    f.registry.write_registry_value(QStringLiteral("comport"), QStringLiteral("12x"));
+    f.registry.write_registry_value(QStringLiteral("delay1"), QStringLiteral("10x"));
+    f.registry.write_registry_value(QStringLiteral("banksel3"), QStringLiteral("0x"));
+    f.registry.write_registry_value(QStringLiteral("optionsel2"), QStringLiteral("0x"));
+    f.registry.write_registry_value(QStringLiteral("autodetect"), QStringLiteral("7x"));
+    f.doc.subModel = 1;
+    {
+        Kloon433 w(f.ctx, Kloon433::Mode::Read);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Read Data - "));
+        QCOMPARE(child<QPushButton>(w, "mainButton")->text(), QStringLiteral("Read from Scanner"));
+        QVERIFY(child<QRadioButton>(w, "option3d1_8")->isChecked());
+        QCOMPARE(child<QLineEdit>(w, "Text2")->text(), QStringLiteral("12"));
+        QVERIFY(!child<QCheckBox>(w, "autodetect")->isChecked()); // 7 is neither 0 nor 1
+        QVERIFY(!child<QCheckBox>(w, "bank4")->isChecked());
+        QVERIFY(child<QCheckBox>(w, "bank5")->isChecked());
+        QVERIFY(!child<QCheckBox>(w, "optionsel2")->isChecked());
+        QCOMPARE(child<QComboBox>(w, "Combo1")->currentText(), QStringLiteral("PRO-528"));
+        QCOMPARE(w.session().pacing().delay1Ms, 25);
+        QCOMPARE(child<QRadioButton>(w, "option3d1_0")->toolTip(), QStringLiteral("red=comport not available"));
+
+        // "other:" typed as letters is port 1; PRO-2051 hides and clears chain search.
+        child<QLineEdit>(w, "Text2")->setText(QStringLiteral("abc"));
+        child<QComboBox>(w, "Combo1")->setCurrentIndex(2);
+        QCOMPARE(f.doc.subModel, 2);
+        QVERIFY(!child<QCheckBox>(w, "optionsel2")->isVisibleTo(&w));
+        QCOMPARE(Kloon433::scannerMenuCaption(f.doc.subModel), QStringLiteral("PRO2051"));
+        child<QPushButton>(w, "allOn")->click();
+        w.close();
+    }
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("comport"), QStringLiteral("9x")), QStringLiteral("1"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("delay1"), QStringLiteral("9x")), QStringLiteral("25"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("banksel3"), QStringLiteral("9x")), QStringLiteral("1"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("scanmodel"), QStringLiteral("9x")), QStringLiteral("2"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("autodetect"), QStringLiteral("9x")), QStringLiteral("0"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("optionsel2"), QStringLiteral("9x")), QStringLiteral("0"));
+
+    // A device path typed under "other:" comes back in its own value.
+    {
+        Kloon433 w(f.ctx, Kloon433::Mode::Send);
+        QCOMPARE(w.windowTitle(), QStringLiteral("PRO433/528 communication"));
+        choose_device(w, QStringLiteral("/dev/ttyUSB7"));
+        w.close();
+    }
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("comdevice"), QStringLiteral("x")), QStringLiteral("/dev/ttyUSB7"));
+    Kloon433 w(f.ctx, Kloon433::Mode::Read);
+    QCOMPARE(child<QLineEdit>(w, "Text2")->text(), QStringLiteral("/dev/ttyUSB7"));
+    QVERIFY(child<QRadioButton>(w, "option3d1_8")->isChecked());
+}
+
+void TestKloon433::sendThenReadBackThroughTheWindow()
+{
+    Fixture f;
+    SimProcess sim;
+    QVERIFY(sim.ok());
+    f.doc = jovtest::sample_document();
+    {
+        Kloon433 w(f.ctx, Kloon433::Mode::Send);
+        w.setPacing(fast());
+        choose_device(w, sim.device());
+        w.show();
+        QSignalSpy finished(&w, &QDialog::finished);
+        child<QPushButton>(w, "mainButton")->click();
+        QVERIFY(!child<QPushButton>(w, "mainButton")->isEnabled());
+        QVERIFY(finished.wait(60000)); // the window closes itself after the transfer
+        QCOMPARE(status(w).left(22), QStringLiteral("Wait processing data /"));
+        QCOMPARE(child<QListWidget>(w, "sendLog")->count(), 4 + 10 + 1000 + 900 + 1);
+        QVERIFY(f.prompter.messages.isEmpty());
+    }
+    const QStringList trace = jovtest::read_text_file(f.folders.settingsFile(QStringLiteral("sendtest433.txt")))
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(trace.size(), 1000);
+    QCOMPARE(trace.at(12), QStringLiteral("12 /0 /002 /03 /13:I002^R03^E13^LR^PR"));
+    QCOMPARE(trace.at(113), QStringLiteral("113 /1 /012 /04 /14:I012^R04^E8582^LR^PR"));
+
+    const Memory sent = f.doc.mem;
+    f.doc.empty_all_cells();
+    Kloon433 w(f.ctx, Kloon433::Mode::Read);
+    w.setPacing(fast());
+    w.show();
+    QSignalSpy finished(&w, &QDialog::finished);
+    child<QPushButton>(w, "mainButton")->click();
+    QVERIFY(finished.wait(60000));
+    QVERIFY(w.readApplied());
+    QVERIFY(!w.session().running());
+    jovtest::check_read_back(sent, f.doc.mem);
+}
+
+void TestKloon433::stopInEveryStageLeavesTheWindowIdle_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("send chain search") << false << QString(); // stopped right after detection
+    QTest::newRow("send trunk") << false << QStringLiteral("Sending Tbank data:2");
+    QTest::newRow("send channels") << false << QStringLiteral("Sending channel bank data:3");
+    QTest::newRow("send talkgroups") << false << QStringLiteral("Sending trunkdata:2");
+    QTest::newRow("read chain search") << true << QStringLiteral("Reading chain search");
+    QTest::newRow("read trunk") << true << QStringLiteral("Reading bank data:3");
+    QTest::newRow("read channels") << true << QStringLiteral("Reading channels cbank:4");
+    QTest::newRow("read talkgroups") << true << QStringLiteral("Reading TGid's bank:2");
+}
+
+void TestKloon433::stopInEveryStageLeavesTheWindowIdle()
+{
+    QFETCH(bool, read);
+    QFETCH(QString, stage);
+    Fixture f;
+    QTemporaryDir tmp;
+    const QString log = tmp.filePath(QStringLiteral("sim.log"));
+    SimProcess sim({QStringLiteral("--trace")}, log);
+    QVERIFY(sim.ok());
+    f.doc = jovtest::sample_document();
+    const Memory before = f.doc.mem;
+
+    Kloon433 w(f.ctx, read ? Kloon433::Mode::Read : Kloon433::Mode::Send);
+    Pacing p = fast();
+    p.delay1Ms = 10;
+    w.setPacing(p);
+    choose_device(w, sim.device());
+    w.show();
+    QSignalSpy stopped(&w.session(), &CommSession::finished);
+    QSignalSpy opened(&w.session(), &CommSession::linkOpened);
+    // Stop is pressed the moment the stage shows in the status line.
+    bool reached = false;
+    const auto press = [&] {
+        if (!reached) {
+            reached = true;
+            QTimer::singleShot(0, child<QPushButton>(w, "stopButton"), &QPushButton::click);
+        }
+    };
+    const auto c1 = connect(&w.session(), &CommSession::statusChanged, this, [&](const QString &s) {
+        if (!stage.isEmpty() && s.startsWith(stage))
+            press();
+    });
+    const auto c2 = connect(&w.session(), &CommSession::linkOpened, this, [&] {
+        if (stage.isEmpty())
+            press();
+    });
+    child<QPushButton>(w, "mainButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(stopped.count() > 0, 30000);
+    disconnect(c1);
+    disconnect(c2);
+    QVERIFY(reached);
+    QCOMPARE(stopped.first().at(0).value<CommSession::Outcome>(), CommSession::Outcome::Stopped);
+    QCOMPARE(status(w), QStringLiteral("End Communication."));
+    QVERIFY(child<QPushButton>(w, "mainButton")->isEnabled());
+    QVERIFY(child<QPushButton>(w, "closeButton")->isEnabled());
+    QVERIFY(w.isVisible()); // Stop ends the transfer, not the window
+    QVERIFY(!w.session().running());
+    QVERIFY(w.session().closingFrameSent());
+    const int sentBefore = child<QListWidget>(w, "sendLog")->count();
+    QTest::qWait(100); // nothing more goes out once stopped
+    QCOMPARE(child<QListWidget>(w, "sendLog")->count(), sentBefore);
+    QTRY_VERIFY(jovtest::read_text_file(log).contains(QLatin1String("type 18 dir 0")));
+
+    if (read) {
+        // Banks and groups whose replies did not arrive keep what they held.
+        const Memory &now = f.doc.mem;
+        const ReadReplies &got = w.session().replies();
+        for (int b = 0; b < RealBankCount; ++b) {
+            if (!got.banks[size_t(b)])
+                QVERIFY2(now.banks[size_t(b)].channels == before.banks[size_t(b)].channels, qPrintable(QString::number(b)));
+            if (!got.trunk[size_t(b)])
+                QCOMPARE(now.banks[size_t(b)].trunkType, before.banks[size_t(b)].trunkType);
+        }
+        for (int g = 1; g <= 100; ++g)
+            if (!got.groups[size_t(g)])
+                for (int e = (g - 1) % 10 * 10 + 1; e <= (g - 1) % 10 * 10 + 10; ++e)
+                    QVERIFY(now.banks[size_t((g - 1) / 10)].talkgroups[size_t(e)]
+                            == before.banks[size_t((g - 1) / 10)].talkgroups[size_t(e)]);
+        QCOMPARE(w.readApplied(), got.anything());
+    }
+    // The window can go again after a stop.
+    stopped.clear();
+    opened.clear();
+    child<QPushButton>(w, "mainButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(opened.count() > 0, 5000);
+    child<QPushButton>(w, "stopButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(stopped.count() > 0, 5000);
+}
+
+void TestKloon433::detectionFailures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("statusText");
+    const QString notDetected = QStringLiteral("PRO 433/528/2051 scanner not detected, check cable and/or comport "
+                                               "setting.\nIf scanners display shows an error cycle power off/on.");
+    QTest::newRow("no answer") << "mute" << notDetected << ">";
+    QTest::newRow("another radio") << "other radio" << notDetected << ">";
+    QTest::newRow("PRO-137 is accepted") << "PRO-137" << QString() << "";
+    QTest::newRow("missing port") << "missing" << QStringLiteral("Comport not available.")
+                                  << QStringLiteral("Select different comport.");
+    QTest::newRow("port in use") << "busy" << QStringLiteral("Comport already in use.")
+                                 << QStringLiteral("Select different comport.");
+    QTest::newRow("autodetect, nothing answers") << "autodetect mute" << notDetected << ">";
+    QTest::newRow("autodetect finds the scanner") << "autodetect" << QString() << "";
+}
+
+void TestKloon433::detectionFailures()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QFETCH(QString, statusText);
+    Fixture f;
+    QStringList simArgs;
+    if (kind.endsWith(QLatin1String("mute")))
+        simArgs << QStringLiteral("--mute");
+    else if (kind == QLatin1String("other radio") || kind == QLatin1String("PRO-137"))
+        simArgs << QStringLiteral("--ident") << (kind == QLatin1String("PRO-137") ? QStringLiteral("XX PRO-137 V2") : QStringLiteral("BC-125AT"));
+    SimProcess sim(simArgs);
+    QVERIFY(sim.ok());
+    QSerialPort holder(sim.device());
+    if (kind == QLatin1String("busy"))
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+
+    const Memory before = f.doc.mem;
+    Kloon433 w(f.ctx, Kloon433::Mode::Read);
+    w.setPacing(fast());
+    choose_device(w, kind == QLatin1String("missing") ? QStringLiteral("/dev/no-such-port") : sim.device());
+    child<QCheckBox>(w, "autodetect")->setChecked(kind.startsWith(QLatin1String("autodetect")));
+    w.show();
+    QSignalSpy done(&w.session(), &CommSession::finished);
+    child<QPushButton>(w, "mainButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(done.count() > 0, 10000); // a missing port fails at once
+    const auto outcome = done.first().at(0).value<CommSession::Outcome>();
+    if (message.isEmpty()) {
+        // Found: stop the read at once.
+        QVERIFY(f.prompter.messages.isEmpty());
+        QVERIFY(outcome == CommSession::Outcome::Completed || outcome == CommSession::Outcome::Stopped);
+        return;
+    }
+    QCOMPARE(f.prompter.messages, QStringList{message});
+    QCOMPARE(status(w), statusText);
+    QVERIFY(child<QPushButton>(w, "mainButton")->isEnabled());
+    QVERIFY(!w.session().connected());
+    QVERIFY(f.doc.mem == before);
+    const QString comid = f.folders.settingsFile(QStringLiteral("comid.txt"));
+    if (kind == QLatin1String("other radio"))
+        QVERIFY(jovtest::read_text_file(comid).contains(QLatin1String("BC-125AT")));
+    else if (kind != QLatin1String("mute"))
+        QVERIFY(!QFile::exists(comid));
+    if (kind == QLatin1String("mute"))
+        QCOMPARE(jovtest::read_text_file(comid), QStringLiteral("\r\n"));
+}
+
+void TestKloon433::serviceFunctions()
+{
+    Fixture f;
+    Kloon433 w(f.ctx, Kloon433::Mode::Read);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *debug = child<QCheckBox>(w, "debugBox");
+    auto *dtr = child<QCheckBox>(w, "dtrBox");
+    QVERIFY(!debug->isVisible());
+    QTest::mouseClick(child<QLabel>(w, "statusLabel"), Qt::RightButton);
+    QVERIFY(debug->isVisible());
+    debug->setChecked(true);
+    QVERIFY(QFileInfo(f.folders.settingsFile(QStringLiteral("debug"))).isDir());
+    QVERIFY(!dtr->isVisible());
+    QTest::mouseDClick(child<QLabel>(w, "modelLabel"), Qt::LeftButton);
+    QVERIFY(dtr->isVisible() && dtr->isEnabled());
+
+    child<QListWidget>(w, "readLog")->addItems({QStringLiteral("C1"), QStringLiteral("B2")});
+    child<QPushButton>(w, "dumpLog")->click();
+    QCOMPARE(jovtest::read_text_file(f.folders.settingsFile(QStringLiteral("dump.txt"))), QStringLiteral("C1\r\nB2\r\n"));
+
+    // Stop with nothing running still ends in the idle state.
+    QSignalSpy done(&w.session(), &CommSession::finished);
+    child<QPushButton>(w, "stopButton")->click();
+    QVERIFY(done.wait(5000));
+    QCOMPARE(status(w), QStringLiteral("End Communication."));
+}
+
+QTEST_MAIN(TestKloon433)
+#include "tst_kloon433.moc"
