@@ -108,8 +108,10 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
 
 MainWindow::~MainWindow()
 {
-    if (m_updateReply)
+    if (m_updateReply) {
+        m_updateReply->disconnect(this);
         m_updateReply->abort();
+    }
 }
 
 AppContext MainWindow::context() { return AppContext{m_doc, m_settings, m_registry, m_folders, m_prompter}; }
