@@ -35,9 +35,15 @@ private slots:
         QCOMPARE(g.model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("5"));
         QCOMPARE(g.TextMatrix(300, 1), QString());
         g.setTextMatrix(300, 1, QStringLiteral("ignored")); // outside: nothing happens
-        // Resizing keeps the remaining text.
+        // Resizing keeps the remaining text, the column widths and the cell colours.
+        g.setColWidth(2, 1800);
+        g.setRow(3);
+        g.setCol(2);
+        g.setCellBackColor(QColor(1, 2, 3));
         g.setRows(10);
         g.setCols(5);
+        QCOMPARE(g.ColWidth(2), 1800);
+        QCOMPARE(g.model()->index(2, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(1, 2, 3));
         QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("Title"));
         QCOMPARE(g.TextMatrix(199, 2), QString());
         QCOMPARE(g.Rows(), 10);
@@ -150,6 +156,11 @@ private slots:
         g.setCol(1);
         g.setCellBackColor(QColor(255, 0, 0));
         QCOMPARE(g.model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+        QCOMPARE(g.model()->index(2, 0).data(Qt::BackgroundRole), QVariant());
+        g.setFillStyle(Grid::FillRepeat);
+        g.setRowSel(3);
+        g.setCellBackColor(QColor(0, 0, 255));
+        QCOMPARE(g.model()->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 0, 255));
         QVERIFY(qAbs(g.CellWidth() - g.ColWidth(1)) <= Grid::TwipsPerPixel); // less the grid line
     }
 

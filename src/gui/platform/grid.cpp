@@ -44,8 +44,18 @@ public:
                 t[r * newCols + c] = text[at(r, c)];
         text = std::move(t);
         align.resize(newCols, Qt::AlignLeft | Qt::AlignVCenter);
-        back.clear();
-        font.clear();
+        // Cell colours and fonts stay with the cells that remain.
+        auto remap = [&](auto &map) {
+            std::remove_reference_t<decltype(map)> kept;
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                const int r = it.key() / cols, c = it.key() % cols;
+                if (r < newRows && c < newCols)
+                    kept.insert(r * newCols + c, it.value());
+            }
+            map = std::move(kept);
+        };
+        remap(back);
+        remap(font);
         rows = newRows;
         cols = newCols;
         endResetModel();
@@ -156,7 +166,13 @@ int Grid::Cols() const { return m_model->cols; }
 
 void Grid::setRows(int rows)
 {
+    // A model reset forgets the column widths; keep them.
+    QList<int> widths;
+    for (int c = 1; c < m_model->cols; ++c)
+        widths << ColWidth(c);
     m_model->resize(rows, m_model->cols);
+    for (int c = 1; c < m_model->cols; ++c)
+        setColWidth(c, widths[c - 1]);
     m_row = qBound(1, m_row, qMax(1, rows - 1));
     m_rowSel = qBound(1, m_rowSel, qMax(1, rows - 1));
     applySelection(false);
@@ -339,8 +355,12 @@ QColor Grid::CellBackColor() const
 
 void Grid::setCellBackColor(const QColor &color)
 {
-    m_model->back.insert(m_model->at(m_row, m_col), color);
-    m_model->changed(m_row, m_col);
+    const bool all = m_fillStyle == FillRepeat;
+    for (int r = all ? selTop() : m_row; r <= (all ? selBottom() : m_row); ++r)
+        for (int c = all ? selLeft() : m_col; c <= (all ? selRight() : m_col); ++c) {
+            m_model->back.insert(m_model->at(r, c), color);
+            m_model->changed(r, c);
+        }
 }
 
 QString Grid::CellFontName() const
@@ -350,8 +370,12 @@ QString Grid::CellFontName() const
 
 void Grid::setCellFontName(const QString &family)
 {
-    m_model->font.insert(m_model->at(m_row, m_col), family);
-    m_model->changed(m_row, m_col);
+    const bool all = m_fillStyle == FillRepeat;
+    for (int r = all ? selTop() : m_row; r <= (all ? selBottom() : m_row); ++r)
+        for (int c = all ? selLeft() : m_col; c <= (all ? selRight() : m_col); ++c) {
+            m_model->font.insert(m_model->at(r, c), family);
+            m_model->changed(r, c);
+        }
 }
 
 int Grid::ColWidth(int col) const

@@ -75,6 +75,11 @@ public:
     int CellTop() const;
     int CellWidth() const;
     int CellHeight() const;
+    // Cell colour and font apply to the current cell, or to the whole selection when FillStyle is
+    // FillRepeat.
+    enum FillStyle { FillSingle, FillRepeat };
+    FillStyle fillStyle() const { return m_fillStyle; }
+    void setFillStyle(FillStyle style) { m_fillStyle = style; }
     QColor CellBackColor() const;
     void setCellBackColor(const QColor &color);
     QString CellFontName() const;
@@ -139,6 +144,7 @@ private:
     bool m_dragging = false;
     int m_pressRow = -1, m_pressCol = -1;
     QList<QKeySequence> m_ownedKeys;
+    FillStyle m_fillStyle = FillSingle;
 };
 
 } // namespace jov
