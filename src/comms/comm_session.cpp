@@ -145,6 +145,8 @@ std::array<bool, 19> CommSession::scanports()
             m_port.close();
         }
     }
+    m_lastScan = available;
+    emit portsScanned();
     return available;
 }
 

@@ -82,8 +82,9 @@ public:
     void setDebug(bool on);
     bool debug() const { return m_debug; }
 
-    // scanports: which of the ports 1..19 can be opened now.
+    // scanports: which of the ports 1..19 can be opened now (also announced by portsScanned).
     std::array<bool, 19> scanports();
+    const std::array<bool, 19> &lastScan() const { return m_lastScan; }
 
     // The send sequence over records built by build_send_records; chain-search and trunk
     // records are built on the way (their cells in `mem` are rewritten as sending requires).
@@ -127,6 +128,7 @@ signals:
     // The link is open and the scanner answered; the transfer proper begins.
     void linkOpened(const QString &device, const QString &reply);
     void stopping();
+    void portsScanned();
     void finished(jov::CommSession::Outcome outcome);
     void commEvent(int number);
 
@@ -205,6 +207,7 @@ private:
     qint64 m_lastCount = -1;
     QElapsedTimer m_sinceChange;
     ReadReplies m_replies;
+    std::array<bool, 19> m_lastScan{};
 };
 
 } // namespace jov

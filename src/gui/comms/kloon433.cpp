@@ -85,6 +85,7 @@ Kloon433::Kloon433(AppContext &ctx, Mode mode, QWidget *parent, SerialPort *port
     }
 
     buildUi();
+    connect(m_session.get(), &CommSession::portsScanned, this, &Kloon433::showPortScan);
     loadSettings();
     m_session->setPacing(m_pacing);
     applyPortScan();
@@ -356,7 +357,12 @@ void Kloon433::saveSettings()
 
 void Kloon433::applyPortScan()
 {
-    m_available = m_session->scanports();
+    m_session->scanports(); // recolours through portsScanned
+}
+
+void Kloon433::showPortScan()
+{
+    m_available = m_session->lastScan();
     for (int n = 1; n <= 8; ++n) {
         QPalette pal = m_portOption[size_t(n - 1)]->palette();
         pal.setColor(QPalette::WindowText, m_available[size_t(n - 1)] ? QColor(0, 128, 0) : QColor(Qt::red));
@@ -404,11 +410,6 @@ void Kloon433::mainButton()
     m_main->setEnabled(false);
     m_session->setPortChoice(portChoice());
     m_session->setDebug(m_debug->isChecked());
-    if (m_autodetect->isChecked())
-        connect(m_session.get(), &CommSession::statusChanged, this, [this](const QString &s) {
-            if (s == QLatin1String("Start"))
-                applyPortScan();
-        }, Qt::SingleShotConnection);
     const bool started = m_mode == Mode::Read ? m_session->startRead(m_ctx.doc.mem, selection())
                                                : m_session->startSend(m_ctx.doc.mem, m_records, selection());
     if (!started)

@@ -70,6 +70,7 @@ private:
     void loadSettings();
     void saveSettings();
     void applyPortScan();
+    void showPortScan();
     void selectModel(int index);
     CommSession::Selection selection() const;
     CommSession::PortChoice portChoice() const;

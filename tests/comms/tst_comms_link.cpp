@@ -1,0 +1,227 @@
+// The link against pro433-sim when things go wrong: missing and slow replies, garbled bytes, a
+// scanner that hangs up, a port held by another program. The document is never corrupted and
+// the link always ends with the port closed.
+#include "comm_session.h"
+#include "prompter.h"
+#include "replies.h"
+#include "sample_memory.h"
+#include "serial_port.h"
+#include "sim_process.h"
+
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace jov;
+using jovtest::SimProcess;
+
+namespace {
+
+Pacing fast()
+{
+    Pacing p = Pacing().scaled(0.02);
+    p.delay1Ms = 2;
+    p.detectWaitMs = 100;
+    p.stageWaitMs = 150;
+    p.silenceTimeoutMs = 600;
+    return p;
+}
+
+struct Link
+{
+    QtSerialPort port;
+    ScriptedPrompter prompter;
+    CommSession session{port, prompter};
+    QSignalSpy finished{&session, &CommSession::finished};
+
+    explicit Link(const QString &device, bool autodetect = false)
+    {
+        session.setPacing(fast());
+        CommSession::PortChoice c;
+        c.device = device;
+        c.autodetect = autodetect;
+        session.setPortChoice(c);
+    }
+    CommSession::Outcome wait(int ms = 60000)
+    {
+        if (finished.isEmpty() && !finished.wait(ms))
+            return CommSession::Outcome::Stopped;
+        return finished.takeFirst().at(0).value<CommSession::Outcome>();
+    }
+};
+
+CommSession::Selection banks(std::initializer_list<int> list, bool freqs = true, bool trunk = true, bool chain = false)
+{
+    CommSession::Selection s;
+    s.banks.fill(false);
+    for (int b : list)
+        s.banks[size_t(b - 1)] = true;
+    s.freqs = freqs;
+    s.trunk = trunk;
+    s.chain = chain;
+    return s;
+}
+
+// Every channel of the memory still has a frequency text the program can read.
+void verify_sound(const Memory &mem)
+{
+    for (const Bank &b : mem.banks)
+        for (int c = 1; c <= ChannelsPerBank; ++c) {
+            const QString &f = b.channels[size_t(c)][FieldFreq];
+            QVERIFY2(f == QLatin1String("Empty") || f.size() <= 10, qPrintable(f));
+        }
+}
+
+} // namespace
+
+class TestCommsLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void missingRepliesEndTheReadWithAMessage_data();
+    void missingRepliesEndTheReadWithAMessage();
+    void slowRepliesAreWaitedFor();
+    void garbledRepliesTouchOnlyWhatWasRead();
+    void scannerHangsUp_data();
+    void scannerHangsUp();
+    void autodetectSkipsABusyPort();
+};
+
+void TestCommsLink::missingRepliesEndTheReadWithAMessage_data()
+{
+    QTest::addColumn<QString>("drop");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("banksRead");
+    QTest::newRow("channel bank 3") << "C201" << "No reply from the scanner for channel bank 3" << 2;
+    QTest::newRow("talkgroup group 12") << "I12" << "No reply from the scanner for talkgroup group 12 (bank 2)" << 3;
+}
+
+void TestCommsLink::missingRepliesEndTheReadWithAMessage()
+{
+    QFETCH(QString, drop);
+    QFETCH(QString, message);
+    QFETCH(int, banksRead);
+    SimProcess sim({QStringLiteral("--drop"), drop});
+    QVERIFY(sim.ok());
+    Document doc = jovtest::sample_document();
+    const Memory before = doc.mem;
+    Link link(sim.device());
+    QVERIFY(link.session.startRead(doc.mem, banks({1, 2, 3})));
+    QCOMPARE(link.wait(), CommSession::Outcome::TimedOut);
+    QCOMPARE(link.prompter.messages.size(), 1);
+    QVERIFY2(link.prompter.messages.first().startsWith(message), qPrintable(link.prompter.messages.first()));
+    QVERIFY(!link.port.isOpen());
+    QVERIFY(link.session.closingFrameSent());
+    QVERIFY(link.session.readApplied());
+    // The banks that answered were read; the rest kept their content.
+    const ReadReplies &r = link.session.replies();
+    for (int b = 0; b < 10; ++b)
+        QCOMPARE(bool(r.banks[size_t(b)]), b < banksRead);
+    QVERIFY(doc.mem.banks[2].channels == before.banks[2].channels || banksRead == 3);
+    for (int b = 3; b < 10; ++b)
+        QVERIFY(doc.mem.banks[size_t(b)] == before.banks[size_t(b)]);
+    if (drop == QLatin1String("I12"))
+        QCOMPARE(doc.mem.banks[1].talkgroups[15], before.banks[1].talkgroups[15]);
+    verify_sound(doc.mem);
+}
+
+void TestCommsLink::slowRepliesAreWaitedFor()
+{
+    // About 1.5 s for a bank at 2400 bytes/s: longer than the silence limit, but bytes keep coming.
+    SimProcess sim({QStringLiteral("--slow"), QStringLiteral("2400")});
+    QVERIFY(sim.ok());
+    Document doc;
+    doc.empty_all_cells();
+    Link link(sim.device());
+    QVERIFY(link.session.startRead(doc.mem, banks({2}, true, false)));
+    QCOMPARE(link.wait(), CommSession::Outcome::Completed);
+    QVERIFY(link.prompter.messages.isEmpty());
+    QVERIFY(link.session.replies().banks[1]->size() >= BankReplyBytes);
+    QCOMPARE(doc.channel(100, 1)[FieldFreq], QStringLiteral("0000.0000")); // the last record came too
+}
+
+void TestCommsLink::garbledRepliesTouchOnlyWhatWasRead()
+{
+    SimProcess sim({QStringLiteral("--garble"), QStringLiteral("53")});
+    QVERIFY(sim.ok());
+    Document doc = jovtest::sample_document();
+    const Memory before = doc.mem;
+    Link link(sim.device());
+    QVERIFY(link.session.startRead(doc.mem, banks({1, 2})));
+    QCOMPARE(link.wait(), CommSession::Outcome::Completed);
+    for (int b = 2; b < 10; ++b)
+        QVERIFY(doc.mem.banks[size_t(b)] == before.banks[size_t(b)]);
+    verify_sound(doc.mem);
+    // The empty scanner's records that survived came through; the broken ones left their
+    // channel empty, as the bank was replaced.
+    int read = 0;
+    for (int c = 1; c <= 100; ++c)
+        read += doc.channel(c, 0)[FieldFreq] == QLatin1String("0000.0000");
+    QVERIFY2(read > 10 && read < 100, qPrintable(QString::number(read)));
+}
+
+void TestCommsLink::scannerHangsUp_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("after");
+    QTest::newRow("send, in the channels") << false << 60;
+    QTest::newRow("read, in the channel banks") << true << 5;
+}
+
+void TestCommsLink::scannerHangsUp()
+{
+    QFETCH(bool, read);
+    QFETCH(int, after);
+    SimProcess sim({QStringLiteral("--hangup-after"), QString::number(after)});
+    QVERIFY(sim.ok());
+    Document doc = jovtest::sample_document();
+    SendRecords records;
+    build_send_records(doc.mem, records);
+    const Memory built = doc.mem;
+    Link link(sim.device());
+    if (read)
+        QVERIFY(link.session.startRead(doc.mem, banks({1, 2, 3, 4})));
+    else
+        QVERIFY(link.session.startSend(doc.mem, records, CommSession::Selection()));
+    QCOMPARE(link.wait(), CommSession::Outcome::ConnectionLost);
+    QCOMPARE(link.prompter.messages.size(), 1);
+    QVERIFY(link.prompter.messages.first().startsWith(QLatin1String("The connection to the scanner was lost")));
+    QVERIFY(!link.port.isOpen());
+    QVERIFY(!link.session.running());
+    QVERIFY(!link.session.closingFrameSent());
+    if (read) {
+        for (int b = 0; b < 10; ++b)
+            if (!link.session.replies().banks[size_t(b)])
+                QVERIFY(doc.mem.banks[size_t(b)].channels == built.banks[size_t(b)].channels);
+        QVERIFY(doc.mem.banks[9] == built.banks[9]);
+    } else {
+        QVERIFY(link.session.sendLog().size() < 100);
+        // A send changes nothing beyond the forms the records are built in.
+        for (int b = 0; b < 10; ++b)
+            QVERIFY(doc.mem.banks[size_t(b)].channels == built.banks[size_t(b)].channels);
+    }
+    verify_sound(doc.mem);
+}
+
+void TestCommsLink::autodetectSkipsABusyPort()
+{
+    SimProcess sim;
+    QVERIFY(sim.ok());
+    QSerialPort other(sim.device());
+    QVERIFY(other.open(QIODevice::ReadWrite));
+    Document doc;
+    Link link(sim.device(), true);
+    QVERIFY(link.session.startRead(doc.mem, banks({1})));
+    QCOMPARE(link.wait(), CommSession::Outcome::NotDetected);
+    // Busy ports are passed over silently; only "not detected" is said.
+    QCOMPARE(link.prompter.messages.size(), 1);
+    QVERIFY(link.prompter.messages.first().startsWith(QLatin1String("PRO 433/528/2051 scanner not detected")));
+    other.close();
+    QVERIFY(link.session.startRead(doc.mem, banks({1}, false, true)));
+    QCOMPARE(link.wait(), CommSession::Outcome::Completed);
+    QCOMPARE(link.session.device(), sim.device());
+}
+
+QTEST_GUILESS_MAIN(TestCommsLink)
+#include "tst_comms_link.moc"
