@@ -3,12 +3,14 @@
 
 #include "settings/state_files.h"
 #include "shell/bank_tab_strip.h"
+#include "shell/splash.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -125,6 +127,23 @@ private slots:
         QCOMPARE(g->RowHeight(0), 495); // 500 twips in whole pixels
         QCOMPARE(g->Row(), 1);
         QCOMPARE(g->Col(), 1);
+    }
+
+    void splashUnrollsAndClosesItself()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        QPointer<Splash> s = Splash::showOver(&w);
+        QVERIFY(s->isVisible());
+        QVERIFY(s->windowFlags() & Qt::FramelessWindowHint);
+        const int start = s->height();
+        QTRY_VERIFY_WITH_TIMEOUT(s->height() > start + 10, 2000);
+        // The main window is usable meanwhile.
+        f.enterFreq(1, QStringLiteral("146.52"));
+        QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
+        // A double-click closes it half a second later.
+        QTest::mouseDClick(s.data(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(s.isNull(), 2000);
     }
 
     void menuTree()
