@@ -42,7 +42,8 @@ public:
 struct Env
 {
     QTemporaryDir dir;
-    Folders folders = Folders::under(dir.path() + QStringLiteral("/docs"), dir.path() + QStringLiteral("/appdata"));
+    Folders folders = Folders::under(dir.path() + QStringLiteral("/docs"),
+                                     dir.path() + QStringLiteral("/appdata"));
     RegistryStore registry = RegistryStore::onFile(dir.path() + QStringLiteral("/registry.ini"));
     ScriptedPrompter prompter;
     ScriptedFileDialogs dialogs;
@@ -58,8 +59,8 @@ struct Env
 void fillBank(MainWindow &w, int bank, int seed)
 {
     Document &doc = w.document();
-    static const char *tags[] = {"Fire Dispatch", "EMS North", "Police TAC 2", "Marine 16", "Air Tower",
-                                 "Rail Yard", "Ham 2m Rptr", "Weather"};
+    static const char *tags[] = {"Fire Dispatch", "EMS North", "Police TAC 2", "Marine 16",
+                                 "Air Tower",     "Rail Yard", "Ham 2m Rptr",  "Weather"};
     for (int ch = 1; ch <= ChannelsPerBank; ++ch) {
         Channel &c = doc.channel(ch, bank);
         c[FieldFreq] = QString::number(146.0 + seed + ch * 0.0125, 'f', 4);

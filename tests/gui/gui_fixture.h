@@ -27,8 +27,9 @@ struct GuiFixture
     std::unique_ptr<jov::MainWindow> window;
 
     GuiFixture()
-        : folders(jov::Folders::under(dir.path() + QStringLiteral("/docs"), dir.path() + QStringLiteral("/appdata")))
-        , registry(jov::RegistryStore::onFile(dir.path() + QStringLiteral("/registry.ini")))
+        : folders(jov::Folders::under(dir.path() + QStringLiteral("/docs"),
+                                      dir.path() + QStringLiteral("/appdata"))),
+          registry(jov::RegistryStore::onFile(dir.path() + QStringLiteral("/registry.ini")))
     {
     }
 

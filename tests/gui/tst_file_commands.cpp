@@ -53,15 +53,20 @@ private slots:
         f.dialogs.nextNames << f.path(QStringLiteral("scanner"));
         QVERIFY(w.save());
         const QString file = f.path(QStringLiteral("scanner.rsm"));
-        QCOMPARE(f.dialogs.asked, QStringList{QStringLiteral("save:JOV radioshack data files (*.rsm)")});
+        QCOMPARE(f.dialogs.asked,
+                 QStringList{QStringLiteral("save:JOV radioshack data files (*.rsm)")});
         QCOMPARE(f.dialogs.folders.first(), f.folders.data);
         QVERIFY(!w.document().modified);
         QCOMPARE(w.document().fileName, file);
-        QCOMPARE(w.windowTitle(), QStringLiteral("JOV433 for Radioshack PRO433/528 - [ %1 ]").arg(file));
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral("JOV433 for Radioshack PRO433/528 - [ %1 ]").arg(file));
         const QByteArray bytes = readAll(file);
-        QVERIFY(bytes.contains("[CHN],1,\"146.5200\",\"Fire 1\",\"1\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"));
+        QVERIFY(bytes.contains(
+            "[CHN],1,\"146.5200\",\"Fire "
+            "1\",\"1\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"));
         QVERIFY(bytes.contains("[CHN],200,\"453.0062\""));
-        QVERIFY(w.recentFileActions().at(0)->isVisible() == false); // saving does not add a recent file
+        QVERIFY(w.recentFileActions().at(0)->isVisible() ==
+                false); // saving does not add a recent file
 
         // A second Save writes to the same name without asking.
         f.enterFreq(2, QStringLiteral("147"));
@@ -72,9 +77,11 @@ private slots:
         f.enterFreq(3, QStringLiteral("148"));
         f.prompter.answers << Prompter::No;
         w.action(QStringLiteral("new"))->trigger();
-        QCOMPARE(f.prompter.questions.last(),
-                 QStringLiteral("This will clear your table.\nIf not saved, data is lost!\nSave data?"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("JOV433 for Radioshack PRO433/528 - [ Untitled ]"));
+        QCOMPARE(
+            f.prompter.questions.last(),
+            QStringLiteral("This will clear your table.\nIf not saved, data is lost!\nSave data?"));
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral("JOV433 for Radioshack PRO433/528 - [ Untitled ]"));
         QVERIFY(w.document().is_empty(1, 0));
         QVERIFY(w.document().is_empty(100, 1));
         QCOMPARE(f.grid()->TextMatrix(100, 1), QString());
@@ -88,13 +95,15 @@ private slots:
         // Open brings the file back and lists it as a recent file.
         f.dialogs.nextNames << file;
         w.action(QStringLiteral("open"))->trigger();
-        QCOMPARE(f.dialogs.asked.last(), QStringLiteral("open:JOV Radioshack Data Files (*.rsm);;All Files (*.*)"));
+        QCOMPARE(f.dialogs.asked.last(),
+                 QStringLiteral("open:JOV Radioshack Data Files (*.rsm);;All Files (*.*)"));
         QCOMPARE(w.document().fileName, file);
         QCOMPARE(w.document().channel(1, 0)[FieldTag], QStringLiteral("Fire 1"));
         QCOMPARE(w.document().channel(2, 1)[FieldFreq], QStringLiteral("147.0000"));
         QCOMPARE(w.document().channel(100, 1)[FieldFreq], QStringLiteral("453.0062"));
         QCOMPARE(f.grid()->TextMatrix(100, 1), QStringLiteral("453.0062")); // bank 2 is shown
-        QCOMPARE(w.bankTabs()->tabText(0), QStringLiteral("1: Bank: 1")); // the name saved in the file
+        QCOMPARE(w.bankTabs()->tabText(0),
+                 QStringLiteral("1: Bank: 1")); // the name saved in the file
         QVERIFY(w.recentFileActions().at(0)->isVisible());
         QCOMPARE(w.recentFileActions().at(0)->text(), file);
         QVERIFY(!w.undoStack()->canUndo());
@@ -121,13 +130,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("line");
-        QTest::newRow("channel before bank") << QByteArray("JOV-RS MEM V1.00 - x\r\n[MDL],100\r\n[CHN],1,\"150.0000\"\r\n")
-                                             << "Line: 3";
+        QTest::newRow("channel before bank")
+            << QByteArray("JOV-RS MEM V1.00 - x\r\n[MDL],100\r\n[CHN],1,\"150.0000\"\r\n")
+            << "Line: 3";
         QTest::newRow("empty file") << QByteArray() << "Line: ";
         QTest::newRow("bank out of range")
-            << QByteArray("JOV-RS MEM V1.00 - x\r\n[MDL],100\r\n[BANK],0,A\r\n[BANK],1,B\r\n[BANK],2,C\r\n[BANK],3,C\r\n"
-                          "[BANK],4,C\r\n[BANK],5,C\r\n[BANK],6,C\r\n[BANK],7,C\r\n[BANK],8,C\r\n[BANK],9,C\r\n"
-                          "[BANK],10,C\r\n[BANK],11,C\r\n[CHN],1,\"150\"\r\n")
+            << QByteArray(
+                   "JOV-RS MEM V1.00 - "
+                   "x\r\n[MDL],100\r\n[BANK],0,A\r\n[BANK],1,B\r\n[BANK],2,C\r\n[BANK],3,C\r\n"
+                   "[BANK],4,C\r\n[BANK],5,C\r\n[BANK],6,C\r\n[BANK],7,C\r\n[BANK],8,C\r\n[BANK],9,"
+                   "C\r\n"
+                   "[BANK],10,C\r\n[BANK],11,C\r\n[CHN],1,\"150\"\r\n")
             << "Line: ";
     }
     void invalidFileKeepsTheOpenTable()
@@ -144,8 +157,9 @@ private slots:
         writeFile(bad, bytes);
         QVERIFY(!w.readFile(bad));
         QCOMPARE(f.prompter.messages.size(), 1);
-        QVERIFY2(f.prompter.messages.first().startsWith(QStringLiteral("Not a valid file! ") + line),
-                 qPrintable(f.prompter.messages.first()));
+        QVERIFY2(
+            f.prompter.messages.first().startsWith(QStringLiteral("Not a valid file! ") + line),
+            qPrintable(f.prompter.messages.first()));
         QVERIFY(f.prompter.messages.first().contains(QStringLiteral(" Error: ")));
         QVERIFY(w.document().mem == before);
         QCOMPARE(w.document().fileName, f.path(QStringLiteral("good.rsm")));
@@ -163,7 +177,8 @@ private slots:
         f.dialogs.nextNames << f.path(QStringLiteral("plain/sub/table.rsm"));
         QVERIFY(!w.save());
         QCOMPARE(f.prompter.messages.size(), 1);
-        QVERIFY(f.prompter.messages.first().startsWith(QStringLiteral("The file could not be saved:")));
+        QVERIFY(
+            f.prompter.messages.first().startsWith(QStringLiteral("The file could not be saved:")));
         QVERIFY(w.document().modified);
         QCOMPARE(w.document().fileName, QStringLiteral("Untitled"));
         // Shutdown then keeps the window: the user answered Yes to saving and the save failed.
@@ -188,7 +203,8 @@ private slots:
         if (probe.open(QIODevice::WriteOnly)) {
             probe.close();
             probe.remove();
-            QFile::setPermissions(f.path(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(f.path(QStringLiteral("ro")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QSKIP("file permissions are not enforced for this user (root)");
         }
         f.enterFreq(2, QStringLiteral("147"));
@@ -196,7 +212,8 @@ private slots:
         QCOMPARE(f.prompter.messages.size(), 1);
         QVERIFY(w.document().modified);
         QCOMPARE(readAll(file), previous);
-        QFile::setPermissions(f.path(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(f.path(QStringLiteral("ro")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     void cancelledSaveAsKeepsTheName()
@@ -255,7 +272,9 @@ private slots:
         QVERIFY(w.document().modified);
         w.settings().set(QStringLiteral("backupdelay"), 2);
         const QString folder = f.folders.settings + QStringLiteral("/backup");
-        auto backups = [&] { return QDir(folder).entryList({QStringLiteral("*membackup.rsm")}, QDir::Files); };
+        auto backups = [&] {
+            return QDir(folder).entryList({QStringLiteral("*membackup.rsm")}, QDir::Files);
+        };
         w.backupTick();
         QVERIFY(backups().isEmpty());
         w.setTrunkWindowOpen(true); // the trunk windows hold the count
@@ -265,8 +284,10 @@ private slots:
         w.backupTick();
         QCOMPARE(backups().size(), 1);
         const QString name = backups().first();
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d_\\d\\d_\\d{4}_\\d\\d_\\d\\d_\\d\\d membackup\\.rsm$"))
-                    .match(name).hasMatch());
+        QVERIFY(QRegularExpression(
+                    QStringLiteral("^\\d\\d_\\d\\d_\\d{4}_\\d\\d_\\d\\d_\\d\\d membackup\\.rsm$"))
+                    .match(name)
+                    .hasMatch());
         // Not the user's file: the flag and the name stay.
         QVERIFY(w.document().modified);
         QCOMPARE(w.document().fileName, QStringLiteral("Untitled"));

@@ -43,7 +43,8 @@ private slots:
         g.setRows(10);
         g.setCols(5);
         QCOMPARE(g.ColWidth(2), 1800);
-        QCOMPARE(g.model()->index(2, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(1, 2, 3));
+        QCOMPARE(g.model()->index(2, 1).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QColor(1, 2, 3));
         QCOMPARE(g.TextMatrix(0, 2), QStringLiteral("Title"));
         QCOMPARE(g.TextMatrix(199, 2), QString());
         QCOMPARE(g.Rows(), 10);
@@ -95,9 +96,12 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("order");
-        QTest::newRow("generic ascending") << int(Grid::SortGenericAscending) << "9|10|146.52|Empty";
-        QTest::newRow("generic descending") << int(Grid::SortGenericDescending) << "Empty|146.52|10|9";
-        QTest::newRow("numeric ascending") << int(Grid::SortNumericAscending) << "Empty|9|10|146.52";
+        QTest::newRow("generic ascending")
+            << int(Grid::SortGenericAscending) << "9|10|146.52|Empty";
+        QTest::newRow("generic descending")
+            << int(Grid::SortGenericDescending) << "Empty|146.52|10|9";
+        QTest::newRow("numeric ascending")
+            << int(Grid::SortNumericAscending) << "Empty|9|10|146.52";
         QTest::newRow("string ascending") << int(Grid::SortStringAscending) << "10|146.52|9|Empty";
     }
     void sortSelectedRows()
@@ -107,8 +111,8 @@ private slots:
         Grid g;
         g.setRows(6);
         g.setCols(3);
-        const QStringList keys = {QStringLiteral("146.52"), QStringLiteral("9"), QStringLiteral("Empty"),
-                                  QStringLiteral("10")};
+        const QStringList keys = {QStringLiteral("146.52"), QStringLiteral("9"),
+                                  QStringLiteral("Empty"), QStringLiteral("10")};
         for (int i = 0; i < keys.size(); ++i) {
             g.setTextMatrix(i + 1, 2, keys[i]);
             g.setTextMatrix(i + 1, 1, QStringLiteral("row%1").arg(i + 1));
@@ -122,7 +126,8 @@ private slots:
         QCOMPARE(got.join(u'|'), order);
         // Whole rows move; rows outside the selection stay.
         for (int r = 1; r <= 4; ++r)
-            QCOMPARE(g.TextMatrix(r, 1), QStringLiteral("row%1").arg(keys.indexOf(g.TextMatrix(r, 2)) + 1));
+            QCOMPARE(g.TextMatrix(r, 1),
+                     QStringLiteral("row%1").arg(keys.indexOf(g.TextMatrix(r, 2)) + 1));
         QCOMPARE(g.TextMatrix(5, 2), QStringLiteral("0"));
     }
 
@@ -155,12 +160,14 @@ private slots:
         g.setRow(2);
         g.setCol(1);
         g.setCellBackColor(QColor(255, 0, 0));
-        QCOMPARE(g.model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+        QCOMPARE(g.model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QColor(255, 0, 0));
         QCOMPARE(g.model()->index(2, 0).data(Qt::BackgroundRole), QVariant());
         g.setFillStyle(Grid::FillRepeat);
         g.setRowSel(3);
         g.setCellBackColor(QColor(0, 0, 255));
-        QCOMPARE(g.model()->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(0, 0, 255));
+        QCOMPARE(g.model()->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QColor(0, 0, 255));
         QVERIFY(qAbs(g.CellWidth() - g.ColWidth(1)) <= Grid::TwipsPerPixel); // less the grid line
     }
 
@@ -171,7 +178,9 @@ private slots:
         fill(g);
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
-        auto center = [&](int r, int c) { return g.visualRect(g.model()->index(r - 1, c - 1)).center(); };
+        auto center = [&](int r, int c) {
+            return g.visualRect(g.model()->index(r - 1, c - 1)).center();
+        };
         QSignalSpy down(&g, &Grid::MouseDown);
         QSignalSpy click(&g, &Grid::Click);
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, center(2, 2));
@@ -190,7 +199,8 @@ private slots:
         QCOMPARE(g.Row(), 3);
         QCOMPARE(g.RowSel(), 2);
         // A key handler can take a key before the grid moves.
-        connect(&g, &Grid::KeyDown, this, [](QKeyEvent *e, bool *handled) { *handled = e->key() == Qt::Key_Down; });
+        connect(&g, &Grid::KeyDown, this,
+                [](QKeyEvent *e, bool *handled) { *handled = e->key() == Qt::Key_Down; });
         QTest::keyClick(&g, Qt::Key_Down);
         QCOMPARE(g.Row(), 3);
         QSignalSpy press(&g, &Grid::KeyPress);

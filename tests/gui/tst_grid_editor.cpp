@@ -47,9 +47,12 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("eleventh character ignored") << "12345678901" << "1234567890";
-        QTest::newRow("letters ignored") << "1a4b6" << "146";
-        QTest::newRow("minus and point kept") << "-1.5" << "-1.5";
+        QTest::newRow("eleventh character ignored") << "12345678901"
+                                                    << "1234567890";
+        QTest::newRow("letters ignored") << "1a4b6"
+                                         << "146";
+        QTest::newRow("minus and point kept") << "-1.5"
+                                              << "-1.5";
     }
     void frequencyKeys()
     {
@@ -279,7 +282,8 @@ private slots:
         f.start();
         f.click(7, f.column(FieldTag));
         QCOMPARE(f.window->statusPanel(1)->text(), f.editor()->helpTextOf(FieldTag));
-        QVERIFY(f.window->statusPanel(1)->text().startsWith(QStringLiteral("Enter tag. Maximum 16 characters")));
+        QVERIFY(f.window->statusPanel(1)->text().startsWith(
+            QStringLiteral("Enter tag. Maximum 16 characters")));
         QCOMPARE(f.window->statusPanel(5)->text(), QStringLiteral("7"));
         f.click(9, f.column(FieldTag), Qt::ShiftModifier);
         QCOMPARE(f.window->statusPanel(6)->text(), QStringLiteral("9"));
@@ -292,8 +296,9 @@ private slots:
         QTest::mouseClick(f.window->bankTabs()->tab(DummyBank), Qt::LeftButton);
         QCOMPARE(f.doc().currentBank, int(DummyBank));
         QCOMPARE(f.window->statusPanel(1)->text(),
-                 QStringLiteral("Data in dummy bank is for temporary storage only! Data is not saved nor send "
-                                "to scanner."));
+                 QStringLiteral(
+                     "Data in dummy bank is for temporary storage only! Data is not saved nor send "
+                     "to scanner."));
         QCOMPARE(f.window->statusPanel(3)->text(), QStringLiteral("Dummy Bank"));
         QCOMPARE(f.grid()->TextMatrix(1, 0), QStringLiteral("1001"));
         QCOMPARE(f.grid()->TextMatrix(100, 0), QStringLiteral("1100"));
@@ -364,17 +369,20 @@ private slots:
         f.window->action(QStringLiteral("shortcuts"))->trigger();
         QCOMPARE(f.prompter.messages.size(), 1);
         QCOMPARE(f.prompter.messages.first(),
-                 QStringLiteral("You can use these keyboard shortcuts,\ndepending on which column is active:\n"
-                                "CTRL + D = shift channel down \nCTRL + U = shift channel up \n\n0 = Off \n"
-                                "F = Off \n1 = On \nN = On \n\nSpace = toggle data\n\nSpace = scroll list up\n"
-                                "Shift-Space = scroll list down"));
+                 QStringLiteral(
+                     "You can use these keyboard shortcuts,\ndepending on which column is active:\n"
+                     "CTRL + D = shift channel down \nCTRL + U = shift channel up \n\n0 = Off \n"
+                     "F = Off \n1 = On \nN = On \n\nSpace = toggle data\n\nSpace = scroll list up\n"
+                     "Shift-Space = scroll list down"));
         QStringList items;
         for (QAction *a : f.window->popupMenu()->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(items.join(u'|'),
-                 QStringLiteral("Cut |Copy|Paste|-|Paste Frequencies|-|Delete|-|Cut Line|Copy Line|Paste Line|-|"
-                                "Clear Selected Lines|Insert Line|Remove Selected Lines|-|Shift Channel Up|"
-                                "Shift Channel Down|-|Easy Fill|-|Fill Down"));
+        QCOMPARE(
+            items.join(u'|'),
+            QStringLiteral(
+                "Cut |Copy|Paste|-|Paste Frequencies|-|Delete|-|Cut Line|Copy Line|Paste Line|-|"
+                "Clear Selected Lines|Insert Line|Remove Selected Lines|-|Shift Channel Up|"
+                "Shift Channel Down|-|Easy Fill|-|Fill Down"));
         // Popup items follow their menu command.
         QAction *menuCut = f.window->action(QStringLiteral("cut"));
         QAction *popupCut = f.window->popupMenu()->actions().first();

@@ -60,15 +60,19 @@ public:
             while (QTcpSocket *s = nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     requests << s->readAll();
-                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\nContent-Length: "
-                             + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: "
+                             "close\r\nContent-Length: " +
+                             QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
                     s->disconnectFromHost();
                 });
             }
         });
     }
     QList<QByteArray> requests;
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/jov433/status.txt").arg(serverPort()); }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/jov433/status.txt").arg(serverPort());
+    }
 
 private:
     QByteArray m_body;
@@ -92,7 +96,8 @@ private slots:
         QVERIFY(QFileInfo(f.folders.temp).isDir());
         QVERIFY(QFileInfo(f.folders.data).isDir());
         QVERIFY(w.windowState() & Qt::WindowMaximized);
-        QCOMPARE(w.windowTitle(), QStringLiteral("JOV433 for Radioshack PRO433/528 - [ Untitled ]"));
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral("JOV433 for Radioshack PRO433/528 - [ Untitled ]"));
         QVERIFY(!w.document().modified);
 
         // Tabs and status bar.
@@ -116,13 +121,16 @@ private slots:
         QStringList titles;
         for (int c = 1; c < 7; ++c)
             titles << g->TextMatrix(0, c);
-        QCOMPARE(titles.join(u'|'), QStringLiteral("Freq. (MHz)|Trunk|Delay|Lock Out|Tag|Priority"));
+        QCOMPARE(titles.join(u'|'),
+                 QStringLiteral("Freq. (MHz)|Trunk|Delay|Lock Out|Tag|Priority"));
         QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("1"));
         QCOMPARE(g->TextMatrix(100, 0), QStringLiteral("100"));
         for (int r = 1; r <= 100; ++r)
             QCOMPARE(g->TextMatrix(r, 1), QString());
-        QCOMPARE(g->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 255));
-        QCOMPARE(g->model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(239, 255, 239));
+        QCOMPARE(g->model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QColor(255, 255, 255));
+        QCOMPARE(g->model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+                 QColor(239, 255, 239));
         QCOMPARE(g->BackColorFixed(), QColor(224, 255, 224));
         QCOMPARE(g->RowHeight(0), 495); // 500 twips in whole pixels
         QCOMPARE(g->Row(), 1);
@@ -154,28 +162,73 @@ private slots:
         for (QAction *top : w.menuBar()->actions())
             all << menuPaths(top->menu(), top->text());
         const QStringList expected = {
-            "&File>&New", "&File>&Open", "&File>&Save", "&File>Save &As", "&File>&Import>Import &CSV File",
-            "&File>&Export CSV Data", "&File>&Print...", "&File>E&xit",
-            "&Edit>&Undo", "&Edit>&Redo", "&Edit>Cu&t", "&Edit>&Copy", "&Edit>&Paste", "&Edit>Paste Frequencies",
-            "&Edit>&Delete                              Del", "&Edit>Cut Line(s)", "&Edit>Copy Line(s)",
-            "&Edit>Paste Line(s)", "&Edit>Copy/Move/Swap Memory &Channels", "&Edit>Copy/Move/Swap Memory &Banks",
-            "&Edit>Shift Channel Up", "&Edit>Shift Channel Down", "&Edit>Select &All", "&Edit>&Find...",
-            "&Edit>Replace", "&Edit>C&lear Current Bank",
-            "&View>Bank: 1", "&View>Bank: 2", "&View>Bank: 3", "&View>Bank: 4", "&View>Bank: 5", "&View>Bank: 6",
-            "&View>Bank: 7", "&View>Bank: 8", "&View>Bank: 9", "&View>Bank: 10", "&View>Dummy",
+            "&File>&New",
+            "&File>&Open",
+            "&File>&Save",
+            "&File>Save &As",
+            "&File>&Import>Import &CSV File",
+            "&File>&Export CSV Data",
+            "&File>&Print...",
+            "&File>E&xit",
+            "&Edit>&Undo",
+            "&Edit>&Redo",
+            "&Edit>Cu&t",
+            "&Edit>&Copy",
+            "&Edit>&Paste",
+            "&Edit>Paste Frequencies",
+            "&Edit>&Delete                              Del",
+            "&Edit>Cut Line(s)",
+            "&Edit>Copy Line(s)",
+            "&Edit>Paste Line(s)",
+            "&Edit>Copy/Move/Swap Memory &Channels",
+            "&Edit>Copy/Move/Swap Memory &Banks",
+            "&Edit>Shift Channel Up",
+            "&Edit>Shift Channel Down",
+            "&Edit>Select &All",
+            "&Edit>&Find...",
+            "&Edit>Replace",
+            "&Edit>C&lear Current Bank",
+            "&View>Bank: 1",
+            "&View>Bank: 2",
+            "&View>Bank: 3",
+            "&View>Bank: 4",
+            "&View>Bank: 5",
+            "&View>Bank: 6",
+            "&View>Bank: 7",
+            "&View>Bank: 8",
+            "&View>Bank: 9",
+            "&View>Bank: 10",
+            "&View>Dummy",
             "&View>Reset Table Width",
-            "&Options>&Clear Selected Lines          Shift Del", "&Options>&Insert Empty Line",
-            "&Options>Remove &All Empty Lines", "&Options>&Remove Selected Lines  ",
-            "&Options>Clear All &Lockout Channels", "&Options>&Fill Down", "&Options>Fill Series",
-            "&Options>Show Bank Empty Status", "&Options>Find &Duplicate Channels>in Current Bank",
-            "&Options>Find &Duplicate Channels>in All Banks", "&Options>Remove D&uplicate Channels",
-            "&Options>&Sort by Frequency >&Ascending", "&Options>&Sort by Frequency >&Descending",
-            "&Options>&Easy Fill", "&Options>Check &Data In Table",
-            "&Options>Table Tags Options>Center Memory Tags", "&Options>Table Tags Options>Justify Left",
-            "PRO433/528>&Read Data From Scanner", "PRO433/528>&Send Data To Scanner",
-            "Internet>RadioReference Webservice", "&Trunk>Talkgroups", "&Trunk>&System Settings",
-            "Sea&rch>&Range Editor", "&Setup>&Bank Tags", "&Setup>Setup &Default Data",
-            "&Help>Check for updates", "&Help>Read User Manual", "&Help>&Keyboard Shortcuts", "&Help>&About",
+            "&Options>&Clear Selected Lines          Shift Del",
+            "&Options>&Insert Empty Line",
+            "&Options>Remove &All Empty Lines",
+            "&Options>&Remove Selected Lines  ",
+            "&Options>Clear All &Lockout Channels",
+            "&Options>&Fill Down",
+            "&Options>Fill Series",
+            "&Options>Show Bank Empty Status",
+            "&Options>Find &Duplicate Channels>in Current Bank",
+            "&Options>Find &Duplicate Channels>in All Banks",
+            "&Options>Remove D&uplicate Channels",
+            "&Options>&Sort by Frequency >&Ascending",
+            "&Options>&Sort by Frequency >&Descending",
+            "&Options>&Easy Fill",
+            "&Options>Check &Data In Table",
+            "&Options>Table Tags Options>Center Memory Tags",
+            "&Options>Table Tags Options>Justify Left",
+            "PRO433/528>&Read Data From Scanner",
+            "PRO433/528>&Send Data To Scanner",
+            "Internet>RadioReference Webservice",
+            "&Trunk>Talkgroups",
+            "&Trunk>&System Settings",
+            "Sea&rch>&Range Editor",
+            "&Setup>&Bank Tags",
+            "&Setup>Setup &Default Data",
+            "&Help>Check for updates",
+            "&Help>Read User Manual",
+            "&Help>&Keyboard Shortcuts",
+            "&Help>&About",
         };
         QCOMPARE(all, expected);
     }
@@ -185,24 +238,42 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("shortcut");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("new") << "new" << "" << true;
-        QTest::newRow("save") << "save" << "Ctrl+S" << true;
-        QTest::newRow("undo") << "undo" << "Ctrl+Z" << true;
-        QTest::newRow("redo") << "redo" << "Ctrl+Y" << false; // nothing to redo yet
-        QTest::newRow("cut") << "cut" << "Ctrl+X" << false;
-        QTest::newRow("copy") << "copy" << "Ctrl+C" << false;
-        QTest::newRow("paste") << "paste" << "Ctrl+V" << false;
-        QTest::newRow("selectAll") << "selectAll" << "Ctrl+A" << true;
-        QTest::newRow("find") << "find" << "Ctrl+F" << false;
-        QTest::newRow("replace") << "replace" << "Ctrl+R" << false;
-        QTest::newRow("fillDown") << "fillDown" << "Ctrl+D" << false;
-        QTest::newRow("fillSeries") << "fillSeries" << "Ctrl+T" << false;
-        QTest::newRow("read") << "readScanner" << "F5" << false;
-        QTest::newRow("send") << "sendScanner" << "F6" << false;
-        QTest::newRow("print") << "print" << "" << false;
-        QTest::newRow("talkgroups") << "talkgroups" << "" << false;
-        QTest::newRow("updates") << "checkUpdates" << "" << true;
-        QTest::newRow("about") << "about" << "" << true;
+        QTest::newRow("new") << "new"
+                             << "" << true;
+        QTest::newRow("save") << "save"
+                              << "Ctrl+S" << true;
+        QTest::newRow("undo") << "undo"
+                              << "Ctrl+Z" << true;
+        QTest::newRow("redo") << "redo"
+                              << "Ctrl+Y" << false; // nothing to redo yet
+        QTest::newRow("cut") << "cut"
+                             << "Ctrl+X" << false;
+        QTest::newRow("copy") << "copy"
+                              << "Ctrl+C" << false;
+        QTest::newRow("paste") << "paste"
+                               << "Ctrl+V" << false;
+        QTest::newRow("selectAll") << "selectAll"
+                                   << "Ctrl+A" << true;
+        QTest::newRow("find") << "find"
+                              << "Ctrl+F" << false;
+        QTest::newRow("replace") << "replace"
+                                 << "Ctrl+R" << false;
+        QTest::newRow("fillDown") << "fillDown"
+                                  << "Ctrl+D" << false;
+        QTest::newRow("fillSeries") << "fillSeries"
+                                    << "Ctrl+T" << false;
+        QTest::newRow("read") << "readScanner"
+                              << "F5" << false;
+        QTest::newRow("send") << "sendScanner"
+                              << "F6" << false;
+        QTest::newRow("print") << "print"
+                               << "" << false;
+        QTest::newRow("talkgroups") << "talkgroups"
+                                    << "" << false;
+        QTest::newRow("updates") << "checkUpdates"
+                                 << "" << true;
+        QTest::newRow("about") << "about"
+                               << "" << true;
     }
     void shortcutsAndEnabledState()
     {
@@ -233,13 +304,17 @@ private slots:
             }
             return l.join(u';');
         };
-        QCOMPARE(tips(1), QStringLiteral("Open System File;Save;|;Cut;Copy;Paste;|;Clear Selected Lines;"
-                                         "Insert Empty Line;|;Remove Empty Lines;Remove Selected Lines;|;Fill Down;"
-                                         "Fill Series;Fill Line with default data;|;Read data from scanner;"
-                                         "Send data to scanner;|;Get Help"));
-        QCOMPARE(tips(2), QStringLiteral("Print;|;Cut Line;Copy Line;Paste Lines;|;Move Channel Down;Move Channel Up;|;"
-                                         "Delete;|;Name Justify Center;Sort Freq Ascending;Sort Freq Descending;|;"
-                                         "Find Duplicate;Remove Duplicates"));
+        QCOMPARE(tips(1),
+                 QStringLiteral(
+                     "Open System File;Save;|;Cut;Copy;Paste;|;Clear Selected Lines;"
+                     "Insert Empty Line;|;Remove Empty Lines;Remove Selected Lines;|;Fill Down;"
+                     "Fill Series;Fill Line with default data;|;Read data from scanner;"
+                     "Send data to scanner;|;Get Help"));
+        QCOMPARE(tips(2),
+                 QStringLiteral(
+                     "Print;|;Cut Line;Copy Line;Paste Lines;|;Move Channel Down;Move Channel Up;|;"
+                     "Delete;|;Name Justify Center;Sort Freq Ascending;Sort Freq Descending;|;"
+                     "Find Duplicate;Remove Duplicates"));
         QVERIFY(withoutIcon.isEmpty());
         QVERIFY(w.toolbarRow(2)->y() > w.toolbarRow(1)->y());
         // A toolbar button runs its menu command.
@@ -255,8 +330,10 @@ private slots:
         f.registry.write_text(QStringLiteral("scanmodel"), QStringLiteral("7"));
         f.registry.sync();
         f.folders.create();
-        QVERIFY(write_window_dat(f.settingsFile(QStringLiteral("window.dat")), {true, 1500, 1200, 12000, 6000, 0}));
-        QVERIFY(write_column_widths(f.settingsFile(QStringLiteral("tabw785.ini")), {50, 1500, 1500, 1500, 9000, 1500}));
+        QVERIFY(write_window_dat(f.settingsFile(QStringLiteral("window.dat")),
+                                 {true, 1500, 1200, 12000, 6000, 0}));
+        QVERIFY(write_column_widths(f.settingsFile(QStringLiteral("tabw785.ini")),
+                                    {50, 1500, 1500, 1500, 9000, 1500}));
         writeFile(f.settingsFile(QStringLiteral("setup.ini")), "[setup]\r\nalign=7\r\n");
         MainWindow &w = f.start();
         QCOMPARE(w.document().subModel, 2); // clamped
@@ -270,7 +347,8 @@ private slots:
         // The placement goes back unchanged at shutdown.
         QVERIFY(w.close());
         const WindowPlacement p = read_window_dat(f.settingsFile(QStringLiteral("window.dat")));
-        QCOMPARE(QList<int>({p.left, p.top, p.width, p.height, p.state}), QList<int>({1500, 1200, 12000, 6000, 0}));
+        QCOMPARE(QList<int>({p.left, p.top, p.width, p.height, p.state}),
+                 QList<int>({1500, 1200, 12000, 6000, 0}));
     }
 
     void shutdownCancelKeepsWindowAndData()
@@ -298,7 +376,8 @@ private slots:
     {
         GuiFixture f;
         f.folders.create();
-        writeFile(f.settingsFile(QStringLiteral("setup.ini")), "[setup]\r\nloadlast=1\r\nbackupdelay=250\r\n");
+        writeFile(f.settingsFile(QStringLiteral("setup.ini")),
+                  "[setup]\r\nloadlast=1\r\nbackupdelay=250\r\n");
         MainWindow &w = f.start();
         const QString file = f.path(QStringLiteral("mine.rsm"));
         f.enterFreq(1, QStringLiteral("146.52"));
@@ -306,7 +385,8 @@ private slots:
         QVERIFY(w.save());
         w.memtabel()->setColWidth(5, 3000);
         QVERIFY(w.close());
-        QCOMPARE(readAll(f.settingsFile(QStringLiteral("lastfile.ini"))).trimmed(), file.toLocal8Bit());
+        QCOMPARE(readAll(f.settingsFile(QStringLiteral("lastfile.ini"))).trimmed(),
+                 file.toLocal8Bit());
         const QByteArray setup = readAll(f.settingsFile(QStringLiteral("setup.ini")));
         QVERIFY(setup.startsWith("[setup]\r\nffont=1\r\n"));
         QVERIFY(setup.contains("\r\nbackupdelay=99\r\n"));
@@ -320,8 +400,10 @@ private slots:
                  QByteArray("Bank: 1"));
         QCOMPARE(read_defdata(f.settingsFile(QStringLiteral("defdata.ini"))), DefaultData());
         RegistryStore reg = RegistryStore::onFile(f.path(QStringLiteral("registry.ini")));
-        QCOMPARE(reg.read_registry_value(QStringLiteral("savedir"), QStringLiteral("nonex")), f.folders.settings);
-        QCOMPARE(reg.read_registry_value(QStringLiteral("backdir"), QStringLiteral("nonex")), f.folders.settings);
+        QCOMPARE(reg.read_registry_value(QStringLiteral("savedir"), QStringLiteral("nonex")),
+                 f.folders.settings);
+        QCOMPARE(reg.read_registry_value(QStringLiteral("backdir"), QStringLiteral("nonex")),
+                 f.folders.settings);
     }
 
     void loadLastFile()
@@ -351,7 +433,8 @@ private slots:
         QVERIFY(f.prompter.messages.first().startsWith(QStringLiteral("Not a valid file! Line: ")));
         QCOMPARE(w2.settings().value(QStringLiteral("loadlast")), 0);
         QVERIFY(w2.close());
-        QVERIFY(readAll(f.settingsFile(QStringLiteral("setup.ini"))).contains("\r\nloadlast=0\r\n"));
+        QVERIFY(
+            readAll(f.settingsFile(QStringLiteral("setup.ini"))).contains("\r\nloadlast=0\r\n"));
     }
 
     void updateCheck_data()
@@ -360,9 +443,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("latest") << QByteArray("PRODUCT=JOV433\r\nLATESTVERSION=1.22.01\r\n")
                                 << "You are running the latest release.";
-        QTest::newRow("newer") << QByteArray("LATESTVERSION=1.23.00\r\n")
-                               << "A new version is now available!\nYou can download the latest version of "
-                                  "JOV433 from:\nhttp://maker.example/downloads";
+        QTest::newRow("newer")
+            << QByteArray("LATESTVERSION=1.23.00\r\n")
+            << "A new version is now available!\nYou can download the latest version of "
+               "JOV433 from:\nhttp://maker.example/downloads";
         QTest::newRow("no version line") << QByteArray("nothing here") << "";
     }
     void updateCheck()
@@ -373,7 +457,8 @@ private slots:
         QVERIFY(server.listen(QHostAddress::LocalHost));
         GuiFixture f;
         f.registry.write_text(QStringLiteral("updateurl"), server.url());
-        f.registry.write_text(QStringLiteral("siteurl"), QStringLiteral("http://maker.example/downloads"));
+        f.registry.write_text(QStringLiteral("siteurl"),
+                              QStringLiteral("http://maker.example/downloads"));
         MainWindow &w = f.start();
         QSignalSpy done(&w, &MainWindow::updateCheckFinished);
         w.action(QStringLiteral("checkUpdates"))->trigger();
@@ -393,9 +478,11 @@ private slots:
         GuiFixture f;
         f.folders.create();
         writeFile(f.settingsFile(QStringLiteral("setup.ini")), "[setup]\r\nvstart=1\r\n");
-        f.registry.write_text(QStringLiteral("updateurl"), QStringLiteral("http://127.0.0.1:%1/status.txt").arg(port));
+        f.registry.write_text(QStringLiteral("updateurl"),
+                              QStringLiteral("http://127.0.0.1:%1/status.txt").arg(port));
         MainWindow &w = f.start();
-        QVERIFY(w.updateTimer().isActive()); // vstart: the check runs on its own one second after start-up
+        QVERIFY(w.updateTimer()
+                    .isActive()); // vstart: the check runs on its own one second after start-up
         QSignalSpy done(&w, &MainWindow::updateCheckFinished);
         QVERIFY(done.wait(5000));
         QVERIFY(f.prompter.messages.isEmpty());

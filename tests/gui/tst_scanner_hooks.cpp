@@ -53,7 +53,8 @@ private slots:
         // Cancel: the window is not opened, nothing changes.
         f.prompter.answers << Prompter::Cancel;
         w.readFromScanner();
-        QCOMPARE(f.prompter.questions, QStringList{QStringLiteral("Data is not saved. Save it now?")});
+        QCOMPARE(f.prompter.questions,
+                 QStringList{QStringLiteral("Data is not saved. Save it now?")});
         QVERIFY(w.document().modified);
         // No: the grid is stored and checked, the flag cleared, the window opened.
         ModalCloser closer;
@@ -65,7 +66,8 @@ private slots:
         QCOMPARE(w.document().channel(1, 0)[FieldFreq], QStringLiteral("146.5200"));
         QCOMPARE(w.document().channel(1, 0)[FieldDelay], QStringLiteral("1"));
         QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
-        QCOMPARE(w.windowTitle(), QStringLiteral("JOV433 for Radioshack PRO433/528 - [ Untitled ]"));
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral("JOV433 for Radioshack PRO433/528 - [ Untitled ]"));
     }
 
     void sendLeavesNoPhantomUndoStep()

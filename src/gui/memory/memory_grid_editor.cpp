@@ -30,7 +30,7 @@ namespace jov {
 namespace {
 
 constexpr int MaxFreqChars = 10;
-constexpr int MaxTagTyped = 17;   // the cell and the box take one character past the stored 16
+constexpr int MaxTagTyped = 17; // the cell and the box take one character past the stored 16
 constexpr int StoredTagChars = 16;
 constexpr int MaxOptionButtons = 7;
 constexpr int MaxTableTags = 1000;
@@ -39,17 +39,27 @@ constexpr int MaxBankTags = 100;
 QString sampleText(int field)
 {
     switch (field) {
-    case FieldFreq: return QStringLiteral(" Frequency     ");
-    case FieldTrunk: return QStringLiteral("  PL/DPL  ");
-    case FieldDelay: return QStringLiteral("  Record  ");
-    case FieldLockout: return QStringLiteral("  Beep Alert  ");
-    case FieldTag: return QStringLiteral(" CommentsWWWWWWWWWWW  ");
-    case FieldPriority: return QStringLiteral("  Lock Out  ");
-    default: return QStringLiteral("          ");
+    case FieldFreq:
+        return QStringLiteral(" Frequency     ");
+    case FieldTrunk:
+        return QStringLiteral("  PL/DPL  ");
+    case FieldDelay:
+        return QStringLiteral("  Record  ");
+    case FieldLockout:
+        return QStringLiteral("  Beep Alert  ");
+    case FieldTag:
+        return QStringLiteral(" CommentsWWWWWWWWWWW  ");
+    case FieldPriority:
+        return QStringLiteral("  Lock Out  ");
+    default:
+        return QStringLiteral("          ");
     }
 }
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 void insertSorted(QStringList &list, const QString &text, int cap)
 {
@@ -65,7 +75,8 @@ void insertSorted(QStringList &list, const QString &text, int cap)
 
 MemoryGridEditor::MemoryGridEditor(Document &doc, Settings &settings, DefaultData &defaultData,
                                    Prompter &prompter, QWidget *parent)
-    : QWidget(parent), m_doc(doc), m_settings(settings), m_defaultData(defaultData), m_prompter(prompter)
+    : QWidget(parent), m_doc(doc), m_settings(settings), m_defaultData(defaultData),
+      m_prompter(prompter)
 {
     setObjectName(QStringLiteral("memtabelEditor"));
     auto *layout = new QVBoxLayout(this);
@@ -131,7 +142,8 @@ MemoryGridEditor::MemoryGridEditor(Document &doc, Settings &settings, DefaultDat
     m_panels->addWidget(m_editPanel);
     m_panels->addWidget(m_optionPanel);
     m_panels->addWidget(m_emptyPanel);
-    m_panels->setFixedHeight(qMax(m_box->sizeHint().height(), m_tableTagList->sizeHint().height()) + 6);
+    m_panels->setFixedHeight(qMax(m_box->sizeHint().height(), m_tableTagList->sizeHint().height()) +
+                             6);
     layout->addWidget(m_panels);
 
     m_grid = new Grid(this);
@@ -225,7 +237,8 @@ int MemoryGridEditor::columnOfField(int field) const
 
 void MemoryGridEditor::draw_cell(int field, int channel, int gridColumn)
 {
-    m_grid->setTextMatrix(channel, gridColumn, display_text(m_doc.channel(channel, m_doc.currentBank), field));
+    m_grid->setTextMatrix(channel, gridColumn,
+                          display_text(m_doc.channel(channel, m_doc.currentBank), field));
 }
 
 void MemoryGridEditor::vultabel2()
@@ -294,8 +307,9 @@ void MemoryGridEditor::fil_defdata(int row)
             continue;
         const int col = columnOfField(fields[i]);
         if (col > 0)
-            m_grid->setTextMatrix(row, col, m_defaultData.val[size_t(i)] == 1 ? QStringLiteral("On")
-                                                                              : QStringLiteral("Off"));
+            m_grid->setTextMatrix(row, col,
+                                  m_defaultData.val[size_t(i)] == 1 ? QStringLiteral("On")
+                                                                    : QStringLiteral("Off"));
     }
 }
 
@@ -326,23 +340,30 @@ void MemoryGridEditor::showFreqEditorForFirstChannel()
 {
     const Channel &first = m_doc.channel(1, m_doc.currentBank);
     showEditPanel(FieldFreq, m_doc.is_empty(1, m_doc.currentBank) ? QString()
-                                                                   : display_text(first, FieldFreq));
+                                                                  : display_text(first, FieldFreq));
 }
 
 QString MemoryGridEditor::helpTextOf(int field) const
 {
     switch (field) {
-    case FieldFreq: return QStringLiteral("Enter frequency. Use <ENTER> to jump to next channel.");
+    case FieldFreq:
+        return QStringLiteral("Enter frequency. Use <ENTER> to jump to next channel.");
     case FieldTag:
-        return QStringLiteral("Enter tag. Maximum 16 characters are stored. Tip: you can also use special "
-                              "characters like ? + { } [ ] _ | ");
+        return QStringLiteral(
+            "Enter tag. Maximum 16 characters are stored. Tip: you can also use special "
+            "characters like ? + { } [ ] _ | ");
     case FieldTrunk:
-        return QStringLiteral("Use double click or spacebar to toggle between Off/On. Set to ON when "
-                              "frequency is part of trunk system");
-    case FieldDelay: return QStringLiteral("Use double click or spacebar to toggle between Off/On. ");
-    case FieldPriority: return QStringLiteral("Use double click or spacebar to toggle between Off/On.");
-    case FieldLockout: return QStringLiteral("Use double click or spacebar to toggle between Off/On");
-    default: return {};
+        return QStringLiteral(
+            "Use double click or spacebar to toggle between Off/On. Set to ON when "
+            "frequency is part of trunk system");
+    case FieldDelay:
+        return QStringLiteral("Use double click or spacebar to toggle between Off/On. ");
+    case FieldPriority:
+        return QStringLiteral("Use double click or spacebar to toggle between Off/On.");
+    case FieldLockout:
+        return QStringLiteral("Use double click or spacebar to toggle between Off/On");
+    default:
+        return {};
     }
 }
 
@@ -357,10 +378,14 @@ void MemoryGridEditor::updateStatus()
 
 bool MemoryGridEditor::isSwitchField(int field)
 {
-    return field == FieldTrunk || field == FieldDelay || field == FieldLockout || field == FieldPriority;
+    return field == FieldTrunk || field == FieldDelay || field == FieldLockout ||
+           field == FieldPriority;
 }
 
-void MemoryGridEditor::hidePanels() { m_panels->setCurrentWidget(m_emptyPanel); }
+void MemoryGridEditor::hidePanels()
+{
+    m_panels->setCurrentWidget(m_emptyPanel);
+}
 
 void MemoryGridEditor::showEditPanel(int field, const QString &text)
 {
@@ -441,8 +466,9 @@ void MemoryGridEditor::toggle()
         // A whole column: only Priority reacts, all at once, led by row 2.
         if (field != FieldPriority)
             return;
-        const QString v = m_grid->TextMatrix(2, col) == QLatin1String("Off") ? QStringLiteral("On")
-                                                                             : QStringLiteral("Off");
+        const QString v = m_grid->TextMatrix(2, col) == QLatin1String("Off")
+                              ? QStringLiteral("On")
+                              : QStringLiteral("Off");
         for (int r = 1; r <= ChannelsPerBank; ++r)
             m_grid->setTextMatrix(r, col, v);
         return;
@@ -540,7 +566,8 @@ void MemoryGridEditor::onKeyDown(QKeyEvent *event, bool *handled)
             toggle();
             *handled = true;
         }
-        if (*handled && m_panels->currentWidget() == m_optionPanel && m_grid->Row() == m_grid->RowSel())
+        if (*handled && m_panels->currentWidget() == m_optionPanel &&
+            m_grid->Row() == m_grid->RowSel())
             showOptionPanel(field);
         return;
     }
@@ -643,8 +670,8 @@ bool MemoryGridEditor::boxKey(QKeyEvent *event)
     const int key = event->key();
     const QString text = event->text();
     const QChar ch = text.isEmpty() ? QChar() : text.at(0);
-    const bool control = text.isEmpty() || ch.unicode() < 32 || ch.unicode() == 127
-        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool control = text.isEmpty() || ch.unicode() < 32 || ch.unicode() == 127 ||
+                         (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 
     if (isEnter(key)) {
         if (m_boxField == FieldFreq) {

@@ -36,8 +36,8 @@ public:
     static constexpr int FreqBoxTwips = 1755;
     static constexpr int TagBoxTwips = 2000;
 
-    MemoryGridEditor(Document &doc, Settings &settings, DefaultData &defaultData, Prompter &prompter,
-                     QWidget *parent = nullptr);
+    MemoryGridEditor(Document &doc, Settings &settings, DefaultData &defaultData,
+                     Prompter &prompter, QWidget *parent = nullptr);
 
     Grid *memtabel() const { return m_grid; }
     QLineEdit *editBox() const { return m_box; }
@@ -68,11 +68,11 @@ public:
     int columnOfField(int field) const;
 
     // Bank switching helpers (the main window runs the sequence).
-    void renumber();          // column 0: the channel numbers of the current bank
-    void selectAllCells();    // rows 1..100, columns 1..6
+    void renumber();       // column 0: the channel numbers of the current bank
+    void selectAllCells(); // rows 1..100, columns 1..6
     void blankSelection();
     void showFreqEditorForFirstChannel();
-    void updateStatus();      // help text and channel numbers of the selection
+    void updateStatus(); // help text and channel numbers of the selection
     QString helpTextOf(int field) const;
 
     // The switch toggle (Space or double-click in a switch column).

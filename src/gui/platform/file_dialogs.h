@@ -39,13 +39,15 @@ public:
     QStringList asked; // "open:<filter>" / "save:<filter>"
     QStringList folders;
 
-    QString openFileName(QWidget *, const QString &, const QString &folder, const QString &filter) override
+    QString openFileName(QWidget *, const QString &, const QString &folder,
+                         const QString &filter) override
     {
         asked << QStringLiteral("open:") + filter;
         folders << folder;
         return nextNames.isEmpty() ? QString() : nextNames.takeFirst();
     }
-    QString saveFileName(QWidget *, const QString &, const QString &folder, const QString &filter) override
+    QString saveFileName(QWidget *, const QString &, const QString &folder,
+                         const QString &filter) override
     {
         asked << QStringLiteral("save:") + filter;
         folders << folder;

@@ -21,10 +21,10 @@ public:
     explicit GridModel(QObject *parent) : QAbstractTableModel(parent) { resize(2, 2); }
 
     int rows = 0, cols = 0;
-    QList<QString> text;                 // rows * cols
-    QList<Qt::Alignment> align;          // per column
-    QHash<int, QColor> back;             // per cell index
-    QHash<int, QString> font;            // per cell index
+    QList<QString> text;        // rows * cols
+    QList<Qt::Alignment> align; // per column
+    QHash<int, QColor> back;    // per cell index
+    QHash<int, QString> font;   // per cell index
     QColor fixedColor;
     QColor oddColor, evenColor;
     bool redraw = true;
@@ -86,8 +86,14 @@ public:
             emit headerDataChanged(Qt::Horizontal, 0, cols - 2);
     }
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : rows - 1; }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : cols - 1; }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : rows - 1;
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : cols - 1;
+    }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -129,12 +135,16 @@ public:
         if (role == Qt::BackgroundRole && fixedColor.isValid())
             return QBrush(fixedColor);
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(o == Qt::Horizontal ? Qt::Alignment(Qt::AlignCenter)
-                                                           : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+            return QVariant::fromValue(o == Qt::Horizontal
+                                           ? Qt::Alignment(Qt::AlignCenter)
+                                           : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         return {};
     }
 
-    Qt::ItemFlags flags(const QModelIndex &) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+    Qt::ItemFlags flags(const QModelIndex &) const override
+    {
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
 };
 
 Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
@@ -161,8 +171,14 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 
 Grid::~Grid() = default;
 
-int Grid::Rows() const { return m_model->rows; }
-int Grid::Cols() const { return m_model->cols; }
+int Grid::Rows() const
+{
+    return m_model->rows;
+}
+int Grid::Cols() const
+{
+    return m_model->cols;
+}
 
 void Grid::setRows(int rows)
 {
@@ -251,7 +267,8 @@ void Grid::applySelection(bool emitChange)
         QItemSelection sel(m_model->index(selTop() - 1, selLeft() - 1),
                            m_model->index(selBottom() - 1, selRight() - 1));
         selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
-        selectionModel()->setCurrentIndex(m_model->index(m_row - 1, m_col - 1), QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(m_model->index(m_row - 1, m_col - 1),
+                                          QItemSelectionModel::NoUpdate);
     }
     if (emitChange)
         emit SelChange();
@@ -345,8 +362,14 @@ int Grid::CellTop() const
 {
     return toTwips(visualRect(m_model->index(m_row - 1, m_col - 1)).top() + viewport()->y());
 }
-int Grid::CellWidth() const { return toTwips(visualRect(m_model->index(m_row - 1, m_col - 1)).width()); }
-int Grid::CellHeight() const { return toTwips(visualRect(m_model->index(m_row - 1, m_col - 1)).height()); }
+int Grid::CellWidth() const
+{
+    return toTwips(visualRect(m_model->index(m_row - 1, m_col - 1)).width());
+}
+int Grid::CellHeight() const
+{
+    return toTwips(visualRect(m_model->index(m_row - 1, m_col - 1)).height());
+}
 
 QColor Grid::CellBackColor() const
 {
@@ -422,7 +445,10 @@ void Grid::setRowHeight(int row, int twips)
         QTableView::setRowHeight(row - 1, toPixels(twips));
 }
 
-QColor Grid::BackColorFixed() const { return m_model->fixedColor; }
+QColor Grid::BackColorFixed() const
+{
+    return m_model->fixedColor;
+}
 
 void Grid::setBackColorFixed(const QColor &color)
 {
@@ -444,7 +470,10 @@ void Grid::setRowColors(const QColor &odd, const QColor &even)
     m_model->changedAll();
 }
 
-int Grid::TopRow() const { return qMax(1, rowAt(0) + 1); }
+int Grid::TopRow() const
+{
+    return qMax(1, rowAt(0) + 1);
+}
 
 void Grid::setTopRow(int row)
 {
@@ -452,7 +481,10 @@ void Grid::setTopRow(int row)
         verticalScrollBar()->setValue(row - 1);
 }
 
-int Grid::LeftCol() const { return qMax(1, columnAt(0) + 1); }
+int Grid::LeftCol() const
+{
+    return qMax(1, columnAt(0) + 1);
+}
 
 void Grid::setLeftCol(int col)
 {
@@ -460,7 +492,10 @@ void Grid::setLeftCol(int col)
         scrollTo(m_model->index(qMax(0, TopRow() - 1), col - 1), PositionAtTop);
 }
 
-bool Grid::Redraw() const { return m_model->redraw; }
+bool Grid::Redraw() const
+{
+    return m_model->redraw;
+}
 
 void Grid::setRedraw(bool on)
 {
@@ -499,8 +534,8 @@ void Grid::keyPressEvent(QKeyEvent *event)
     if (handled)
         return;
     const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127
-        && !(event->modifiers() & Qt::ControlModifier)) {
+    if (!text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127 &&
+        !(event->modifiers() & Qt::ControlModifier)) {
         emit KeyPress(text, &handled);
         if (handled)
             return;
@@ -520,12 +555,24 @@ void Grid::navigate(QKeyEvent *event)
     int r = extend ? m_rowSel : m_row;
     int c = extend ? m_colSel : m_col;
     switch (event->key()) {
-    case Qt::Key_Up: --r; break;
-    case Qt::Key_Down: ++r; break;
-    case Qt::Key_Left: --c; break;
-    case Qt::Key_Right: ++c; break;
-    case Qt::Key_PageUp: r -= pageRows(); break;
-    case Qt::Key_PageDown: r += pageRows(); break;
+    case Qt::Key_Up:
+        --r;
+        break;
+    case Qt::Key_Down:
+        ++r;
+        break;
+    case Qt::Key_Left:
+        --c;
+        break;
+    case Qt::Key_Right:
+        ++c;
+        break;
+    case Qt::Key_PageUp:
+        r -= pageRows();
+        break;
+    case Qt::Key_PageDown:
+        r += pageRows();
+        break;
     case Qt::Key_Home:
         if (event->modifiers() & Qt::ControlModifier)
             r = 1;
@@ -536,8 +583,12 @@ void Grid::navigate(QKeyEvent *event)
             r = Rows() - 1;
         c = Cols() - 1;
         break;
-    case Qt::Key_Tab: ++c; break;
-    case Qt::Key_Backtab: --c; break;
+    case Qt::Key_Tab:
+        ++c;
+        break;
+    case Qt::Key_Backtab:
+        --c;
+        break;
     default:
         event->ignore();
         return;
@@ -592,8 +643,8 @@ void Grid::mousePressEvent(QMouseEvent *event)
 void Grid::mouseMoveEvent(QMouseEvent *event)
 {
     int r = 0, c = 0;
-    if (m_dragging && (event->buttons() & Qt::LeftButton) && cellAt(event->position().toPoint(), &r, &c)
-        && (r != m_rowSel || c != m_colSel)) {
+    if (m_dragging && (event->buttons() & Qt::LeftButton) &&
+        cellAt(event->position().toPoint(), &r, &c) && (r != m_rowSel || c != m_colSel)) {
         m_rowSel = r;
         m_colSel = c;
         applySelection(true);
@@ -607,8 +658,8 @@ void Grid::mouseReleaseEvent(QMouseEvent *event)
     int r = 0, c = 0;
     const bool wasDragging = m_dragging;
     m_dragging = false;
-    if (wasDragging && event->button() == Qt::LeftButton && cellAt(event->position().toPoint(), &r, &c)
-        && r == m_pressRow && c == m_pressCol)
+    if (wasDragging && event->button() == Qt::LeftButton &&
+        cellAt(event->position().toPoint(), &r, &c) && r == m_pressRow && c == m_pressCol)
         emit Click();
 }
 

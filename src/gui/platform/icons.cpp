@@ -85,7 +85,8 @@ void clipboard(QPainter &p, const QRectF &r)
     p.drawRect(QRectF(r.center().x() - 3, r.top() - 1, 6, 3));
 }
 
-void text(QPainter &p, const QRectF &r, const QString &t, const QColor &c, int px = 9, bool bold = true)
+void text(QPainter &p, const QRectF &r, const QString &t, const QColor &c, int px = 9,
+          bool bold = true)
 {
     QFont f = p.font();
     f.setPixelSize(px);
@@ -122,7 +123,8 @@ void draw(QPainter &p, const QString &n)
         p.setBrush(Yellow.darker(115));
         p.drawRect(QRectF(2, 6, 18, 14));
         p.setBrush(Yellow);
-        p.drawPolygon(QPolygonF({QPointF(5, 10), QPointF(23, 10), QPointF(20, 20), QPointF(2, 20)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(5, 10), QPointF(23, 10), QPointF(20, 20), QPointF(2, 20)}));
     } else if (n == QLatin1String("save")) {
         p.setPen(QPen(Ink, 1));
         p.setBrush(Blue);

@@ -16,22 +16,38 @@ void MessageBoxPrompter::message(const QString &text, const QString &title)
     box.exec();
 }
 
-Prompter::Answer MessageBoxPrompter::question(const QString &text, const QString &title, Buttons buttons)
+Prompter::Answer MessageBoxPrompter::question(const QString &text, const QString &title,
+                                              Buttons buttons)
 {
     QMessageBox::StandardButtons set;
     QMessageBox::Icon icon = QMessageBox::Question;
     switch (buttons) {
-    case OkOnly: set = QMessageBox::Ok; icon = QMessageBox::NoIcon; break;
-    case OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; icon = QMessageBox::Information; break;
-    case YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
-    case YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; icon = QMessageBox::Warning; break;
+    case OkOnly:
+        set = QMessageBox::Ok;
+        icon = QMessageBox::NoIcon;
+        break;
+    case OkCancel:
+        set = QMessageBox::Ok | QMessageBox::Cancel;
+        icon = QMessageBox::Information;
+        break;
+    case YesNo:
+        set = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case YesNoCancel:
+        set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        icon = QMessageBox::Warning;
+        break;
     }
     QMessageBox box(icon, boxTitle(title), text, set, m_parent);
     switch (box.exec()) {
-    case QMessageBox::Ok: return Ok;
-    case QMessageBox::Yes: return Yes;
-    case QMessageBox::No: return No;
-    default: return buttons == YesNo ? No : Cancel;
+    case QMessageBox::Ok:
+        return Ok;
+    case QMessageBox::Yes:
+        return Yes;
+    case QMessageBox::No:
+        return No;
+    default:
+        return buttons == YesNo ? No : Cancel;
     }
 }
 

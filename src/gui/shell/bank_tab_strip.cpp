@@ -6,7 +6,8 @@
 
 namespace jov {
 
-BankTabStrip::BankTabStrip(int count, int perRow, QWidget *parent) : QWidget(parent), m_group(new QButtonGroup(this))
+BankTabStrip::BankTabStrip(int count, int perRow, QWidget *parent)
+    : QWidget(parent), m_group(new QButtonGroup(this))
 {
     setObjectName(QStringLiteral("TabStrip1"));
     auto *grid = new QGridLayout(this);

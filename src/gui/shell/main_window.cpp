@@ -45,11 +45,15 @@ const QString DummyNotice = QStringLiteral(
 
 } // namespace
 
-QString MainWindow::versionText() { return QStringLiteral("1.22.01"); }
+QString MainWindow::versionText()
+{
+    return QStringLiteral("1.22.01");
+}
 
 MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter &prompter,
                        FileDialogs &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_folders(folders), m_registry(registry), m_prompter(prompter), m_dialogs(dialogs)
+    : QMainWindow(parent), m_folders(folders), m_registry(registry), m_prompter(prompter),
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("memtab"));
     m_undo = new QUndoStack(this);
@@ -114,9 +118,15 @@ MainWindow::~MainWindow()
     }
 }
 
-AppContext MainWindow::context() { return AppContext{m_doc, m_settings, m_registry, m_folders, m_prompter}; }
+AppContext MainWindow::context()
+{
+    return AppContext{m_doc, m_settings, m_registry, m_folders, m_prompter};
+}
 
-Grid *MainWindow::memtabel() const { return m_editor->memtabel(); }
+Grid *MainWindow::memtabel() const
+{
+    return m_editor->memtabel();
+}
 
 QLabel *MainWindow::statusPanel(int number) const
 {
@@ -161,7 +171,8 @@ void MainWindow::buildMenus()
             &QAction::triggered, this, &MainWindow::fileNew);
     connect(addCommand(m_fileMenu, QStringLiteral("open"), QStringLiteral("&Open"), {}, true),
             &QAction::triggered, this, &MainWindow::fileOpen);
-    connect(addCommand(m_fileMenu, QStringLiteral("save"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), true),
+    connect(addCommand(m_fileMenu, QStringLiteral("save"), QStringLiteral("&Save"),
+                       QKeySequence(Qt::CTRL | Qt::Key_S), true),
             &QAction::triggered, this, [this] { save(); });
     connect(addCommand(m_fileMenu, QStringLiteral("saveAs"), QStringLiteral("Save &As"), {}, true),
             &QAction::triggered, this, [this] { saveAs(); });
@@ -181,38 +192,49 @@ void MainWindow::buildMenus()
         m_recentActions[size_t(i)] = a;
     }
     m_fileMenu->addSeparator();
-    m_exitAction = addCommand(m_fileMenu, QStringLiteral("exit"), QStringLiteral("E&xit"), {}, true);
+    m_exitAction =
+        addCommand(m_fileMenu, QStringLiteral("exit"), QStringLiteral("E&xit"), {}, true);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
 
     // Edit
     QMenu *edit = menu(nullptr, QStringLiteral("&Edit"), QStringLiteral("editMenu"));
-    connect(addCommand(edit, QStringLiteral("undo"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), true),
+    connect(addCommand(edit, QStringLiteral("undo"), QStringLiteral("&Undo"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Z), true),
             &QAction::triggered, this, &MainWindow::undo);
-    QAction *redoAction = addCommand(edit, QStringLiteral("redo"), QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QAction *redoAction = addCommand(edit, QStringLiteral("redo"), QStringLiteral("&Redo"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Y));
     connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
     connect(m_undo, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("cut"), QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    addCommand(edit, QStringLiteral("copy"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    addCommand(edit, QStringLiteral("paste"), QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    addCommand(edit, QStringLiteral("cut"), QStringLiteral("Cu&t"),
+               QKeySequence(Qt::CTRL | Qt::Key_X));
+    addCommand(edit, QStringLiteral("copy"), QStringLiteral("&Copy"),
+               QKeySequence(Qt::CTRL | Qt::Key_C));
+    addCommand(edit, QStringLiteral("paste"), QStringLiteral("&Paste"),
+               QKeySequence(Qt::CTRL | Qt::Key_V));
     addCommand(edit, QStringLiteral("pasteFreqs"), QStringLiteral("Paste Frequencies"));
-    addCommand(edit, QStringLiteral("delete"), QStringLiteral("&Delete                              Del"));
+    addCommand(edit, QStringLiteral("delete"),
+               QStringLiteral("&Delete                              Del"));
     edit->addSeparator();
     addCommand(edit, QStringLiteral("cutLines"), QStringLiteral("Cut Line(s)"));
     addCommand(edit, QStringLiteral("copyLines"), QStringLiteral("Copy Line(s)"));
     addCommand(edit, QStringLiteral("pasteLines"), QStringLiteral("Paste Line(s)"));
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("copyChannels"), QStringLiteral("Copy/Move/Swap Memory &Channels"));
+    addCommand(edit, QStringLiteral("copyChannels"),
+               QStringLiteral("Copy/Move/Swap Memory &Channels"));
     addCommand(edit, QStringLiteral("copyBanks"), QStringLiteral("Copy/Move/Swap Memory &Banks"));
     edit->addSeparator();
     addCommand(edit, QStringLiteral("shiftUp"), QStringLiteral("Shift Channel Up"));
     addCommand(edit, QStringLiteral("shiftDown"), QStringLiteral("Shift Channel Down"));
     edit->addSeparator();
-    connect(addCommand(edit, QStringLiteral("selectAll"), QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), true),
+    connect(addCommand(edit, QStringLiteral("selectAll"), QStringLiteral("Select &All"),
+                       QKeySequence(Qt::CTRL | Qt::Key_A), true),
             &QAction::triggered, this, &MainWindow::selectAll);
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("find"), QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
-    addCommand(edit, QStringLiteral("replace"), QStringLiteral("Replace"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    addCommand(edit, QStringLiteral("find"), QStringLiteral("&Find..."),
+               QKeySequence(Qt::CTRL | Qt::Key_F));
+    addCommand(edit, QStringLiteral("replace"), QStringLiteral("Replace"),
+               QKeySequence(Qt::CTRL | Qt::Key_R));
     edit->addSeparator();
     addCommand(edit, QStringLiteral("clearBank"), QStringLiteral("C&lear Current Bank"));
 
@@ -231,23 +253,31 @@ void MainWindow::buildMenus()
     }
     m_viewBankActions.first()->setChecked(true);
     m_viewMenu->addSeparator();
-    connect(addCommand(m_viewMenu, QStringLiteral("resetWidth"), QStringLiteral("Reset Table Width"), {}, true),
-            &QAction::triggered, this, [this] { m_editor->setColumnWidths(m_editor->defaultColumnWidths()); });
+    connect(addCommand(m_viewMenu, QStringLiteral("resetWidth"),
+                       QStringLiteral("Reset Table Width"), {}, true),
+            &QAction::triggered, this,
+            [this] { m_editor->setColumnWidths(m_editor->defaultColumnWidths()); });
 
     // Options
     QMenu *options = menu(nullptr, QStringLiteral("&Options"), QStringLiteral("optionsMenu"));
-    addCommand(options, QStringLiteral("clearLines"), QStringLiteral("&Clear Selected Lines          Shift Del"));
+    addCommand(options, QStringLiteral("clearLines"),
+               QStringLiteral("&Clear Selected Lines          Shift Del"));
     addCommand(options, QStringLiteral("insertLine"), QStringLiteral("&Insert Empty Line"));
     addCommand(options, QStringLiteral("removeEmpty"), QStringLiteral("Remove &All Empty Lines"));
     addCommand(options, QStringLiteral("removeLines"), QStringLiteral("&Remove Selected Lines  "));
     options->addSeparator();
-    addCommand(options, QStringLiteral("clearLockout"), QStringLiteral("Clear All &Lockout Channels"));
+    addCommand(options, QStringLiteral("clearLockout"),
+               QStringLiteral("Clear All &Lockout Channels"));
     options->addSeparator();
-    addCommand(options, QStringLiteral("fillDown"), QStringLiteral("&Fill Down"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    addCommand(options, QStringLiteral("fillSeries"), QStringLiteral("Fill Series"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    addCommand(options, QStringLiteral("fillDown"), QStringLiteral("&Fill Down"),
+               QKeySequence(Qt::CTRL | Qt::Key_D));
+    addCommand(options, QStringLiteral("fillSeries"), QStringLiteral("Fill Series"),
+               QKeySequence(Qt::CTRL | Qt::Key_T));
     options->addSeparator();
-    addCommand(options, QStringLiteral("showEmptyStatus"), QStringLiteral("Show Bank Empty Status"));
-    QMenu *dup = menu(options, QStringLiteral("Find &Duplicate Channels"), QStringLiteral("duplicateMenu"));
+    addCommand(options, QStringLiteral("showEmptyStatus"),
+               QStringLiteral("Show Bank Empty Status"));
+    QMenu *dup =
+        menu(options, QStringLiteral("Find &Duplicate Channels"), QStringLiteral("duplicateMenu"));
     addCommand(dup, QStringLiteral("dupCurrent"), QStringLiteral("in Current Bank"));
     addCommand(dup, QStringLiteral("dupAll"), QStringLiteral("in All Banks"));
     addCommand(options, QStringLiteral("removeDup"), QStringLiteral("Remove D&uplicate Channels"));
@@ -263,10 +293,10 @@ void MainWindow::buildMenus()
 
     // Scanner
     m_scannerMenu = menu(nullptr, scannerCaption(), QStringLiteral("scannerMenu"));
-    QAction *read = addCommand(m_scannerMenu, QStringLiteral("readScanner"), QStringLiteral("&Read Data From Scanner"),
-                               QKeySequence(Qt::Key_F5));
-    QAction *send = addCommand(m_scannerMenu, QStringLiteral("sendScanner"), QStringLiteral("&Send Data To Scanner"),
-                               QKeySequence(Qt::Key_F6));
+    QAction *read = addCommand(m_scannerMenu, QStringLiteral("readScanner"),
+                               QStringLiteral("&Read Data From Scanner"), QKeySequence(Qt::Key_F5));
+    QAction *send = addCommand(m_scannerMenu, QStringLiteral("sendScanner"),
+                               QStringLiteral("&Send Data To Scanner"), QKeySequence(Qt::Key_F6));
     connect(read, &QAction::triggered, this, &MainWindow::readFromScanner);
     connect(send, &QAction::triggered, this, &MainWindow::sendToScanner);
     read->setEnabled(scannerWindowAvailable());
@@ -284,11 +314,14 @@ void MainWindow::buildMenus()
     addCommand(setup, QStringLiteral("defaultData"), QStringLiteral("Setup &Default Data"));
 
     QMenu *help = menu(nullptr, QStringLiteral("&Help"), QStringLiteral("helpMenu"));
-    connect(addCommand(help, QStringLiteral("checkUpdates"), QStringLiteral("Check for updates"), {}, true),
+    connect(addCommand(help, QStringLiteral("checkUpdates"), QStringLiteral("Check for updates"),
+                       {}, true),
             &QAction::triggered, this, [this] { checkForUpdates(true); });
-    connect(addCommand(help, QStringLiteral("manual"), QStringLiteral("Read User Manual"), {}, true),
-            &QAction::triggered, this, &MainWindow::openManual);
-    connect(addCommand(help, QStringLiteral("shortcuts"), QStringLiteral("&Keyboard Shortcuts"), {}, true),
+    connect(
+        addCommand(help, QStringLiteral("manual"), QStringLiteral("Read User Manual"), {}, true),
+        &QAction::triggered, this, &MainWindow::openManual);
+    connect(addCommand(help, QStringLiteral("shortcuts"), QStringLiteral("&Keyboard Shortcuts"), {},
+                       true),
             &QAction::triggered, this, &MainWindow::showKeyboardShortcuts);
     connect(addCommand(help, QStringLiteral("about"), QStringLiteral("&About"), {}, true),
             &QAction::triggered, this, &MainWindow::showAbout);
@@ -309,31 +342,51 @@ void MainWindow::buildToolbar()
 {
     struct Button
     {
-        const char *id;    // command, or nullptr for a separator
+        const char *id; // command, or nullptr for a separator
         const char *icon;
         const char *tip;
     };
     static const Button row1[] = {
-        {"open", "open", "Open System File"}, {"save", "save", "Save"}, {nullptr, nullptr, nullptr},
-        {"cut", "cut", "Cut"}, {"copy", "copy", "Copy"}, {"paste", "paste", "Paste"}, {nullptr, nullptr, nullptr},
-        {"clearLines", "clearLines", "Clear Selected Lines"}, {"insertLine", "insertLine", "Insert Empty Line"},
+        {"open", "open", "Open System File"},
+        {"save", "save", "Save"},
         {nullptr, nullptr, nullptr},
-        {"removeEmpty", "removeEmpty", "Remove Empty Lines"}, {"removeLines", "removeLines", "Remove Selected Lines"},
+        {"cut", "cut", "Cut"},
+        {"copy", "copy", "Copy"},
+        {"paste", "paste", "Paste"},
         {nullptr, nullptr, nullptr},
-        {"fillDown", "fillDown", "Fill Down"}, {"fillSeries", "fillSeries", "Fill Series"},
-        {"checkData", "checkData", "Fill Line with default data"}, {nullptr, nullptr, nullptr},
-        {"readScanner", "read", "Read data from scanner"}, {"sendScanner", "send", "Send data to scanner"},
-        {nullptr, nullptr, nullptr}, {"manual", "help", "Get Help"},
+        {"clearLines", "clearLines", "Clear Selected Lines"},
+        {"insertLine", "insertLine", "Insert Empty Line"},
+        {nullptr, nullptr, nullptr},
+        {"removeEmpty", "removeEmpty", "Remove Empty Lines"},
+        {"removeLines", "removeLines", "Remove Selected Lines"},
+        {nullptr, nullptr, nullptr},
+        {"fillDown", "fillDown", "Fill Down"},
+        {"fillSeries", "fillSeries", "Fill Series"},
+        {"checkData", "checkData", "Fill Line with default data"},
+        {nullptr, nullptr, nullptr},
+        {"readScanner", "read", "Read data from scanner"},
+        {"sendScanner", "send", "Send data to scanner"},
+        {nullptr, nullptr, nullptr},
+        {"manual", "help", "Get Help"},
     };
     static const Button row2[] = {
-        {"print", "print", "Print"}, {nullptr, nullptr, nullptr},
-        {"cutLines", "cutLine", "Cut Line"}, {"copyLines", "copyLine", "Copy Line"},
-        {"pasteLines", "pasteLines", "Paste Lines"}, {nullptr, nullptr, nullptr},
-        {"shiftDown", "moveDown", "Move Channel Down"}, {"shiftUp", "moveUp", "Move Channel Up"},
-        {nullptr, nullptr, nullptr}, {"delete", "delete", "Delete"}, {nullptr, nullptr, nullptr},
-        {"centerTags", "center", "Name Justify Center"}, {"sortAsc", "sortAsc", "Sort Freq Ascending"},
-        {"sortDesc", "sortDesc", "Sort Freq Descending"}, {nullptr, nullptr, nullptr},
-        {"dupAll", "findDup", "Find Duplicate"}, {"removeDup", "removeDup", "Remove Duplicates"},
+        {"print", "print", "Print"},
+        {nullptr, nullptr, nullptr},
+        {"cutLines", "cutLine", "Cut Line"},
+        {"copyLines", "copyLine", "Copy Line"},
+        {"pasteLines", "pasteLines", "Paste Lines"},
+        {nullptr, nullptr, nullptr},
+        {"shiftDown", "moveDown", "Move Channel Down"},
+        {"shiftUp", "moveUp", "Move Channel Up"},
+        {nullptr, nullptr, nullptr},
+        {"delete", "delete", "Delete"},
+        {nullptr, nullptr, nullptr},
+        {"centerTags", "center", "Name Justify Center"},
+        {"sortAsc", "sortAsc", "Sort Freq Ascending"},
+        {"sortDesc", "sortDesc", "Sort Freq Descending"},
+        {nullptr, nullptr, nullptr},
+        {"dupAll", "findDup", "Find Duplicate"},
+        {"removeDup", "removeDup", "Remove Duplicates"},
     };
     auto fill = [this](QToolBar *bar, const Button *buttons, size_t n) {
         bar->setMovable(false);
@@ -386,11 +439,15 @@ void MainWindow::buildStatusBar()
             bar->addWidget(holder, stretch[i]);
         } else {
             if (i == 1)
-                l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("1-2-3-4-5-6-7-8-9-10-D")) + 12);
+                l->setMinimumWidth(
+                    l->fontMetrics().horizontalAdvance(QStringLiteral("1-2-3-4-5-6-7-8-9-10-D")) +
+                    12);
             if (i == 2)
-                l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("Dummy Bank")) + 16);
+                l->setMinimumWidth(
+                    l->fontMetrics().horizontalAdvance(QStringLiteral("Dummy Bank")) + 16);
             if (i >= 4)
-                l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+                l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
+                                   12);
             bar->addWidget(l, stretch[i]);
         }
     }
@@ -425,19 +482,23 @@ void MainWindow::buildPopup()
         {"Fill Down", "fillDown", false},
     };
     for (const Item &it : items) {
-        m_popup->addAction(mirror(action(QLatin1String(it.id)), QIcon(), QLatin1String(it.caption), m_popup));
+        m_popup->addAction(
+            mirror(action(QLatin1String(it.id)), QIcon(), QLatin1String(it.caption), m_popup));
         if (it.separatorAfter)
             m_popup->addSeparator();
     }
 }
 
-QString MainWindow::scannerCaption() const { return submodel_caption(m_doc.subModel); }
+QString MainWindow::scannerCaption() const
+{
+    return submodel_caption(m_doc.subModel);
+}
 
 void MainWindow::updateTitle()
 {
     m_titleSet = true;
-    setWindowTitle(QStringLiteral("JOV433 for Radioshack ") + scannerCaption() + QStringLiteral(" - [ ")
-                   + m_doc.fileName + QStringLiteral(" ]"));
+    setWindowTitle(QStringLiteral("JOV433 for Radioshack ") + scannerCaption() +
+                   QStringLiteral(" - [ ") + m_doc.fileName + QStringLiteral(" ]"));
 }
 
 void MainWindow::updateBankCaptions()
@@ -468,10 +529,12 @@ void MainWindow::startUp()
 
     // Settings: the registry folders, then setup.ini.
     m_openDir = m_registry.read_registry_value(QStringLiteral("opendir"), QStringLiteral("x"));
-    m_saveDir = m_registry.read_registry_value(QStringLiteral("savedir"), QStringLiteral("unknownx"));
+    m_saveDir =
+        m_registry.read_registry_value(QStringLiteral("savedir"), QStringLiteral("unknownx"));
     if (m_saveDir == QLatin1String("unknown"))
         m_saveDir = m_folders.settings;
-    m_backDir = m_registry.read_registry_value(QStringLiteral("backdir"), QStringLiteral("unknownx"));
+    m_backDir =
+        m_registry.read_registry_value(QStringLiteral("backdir"), QStringLiteral("unknownx"));
     if (m_backDir == QLatin1String("unknown"))
         m_backDir = m_folders.settings;
     m_folders.backupRoot = m_backDir;
@@ -495,7 +558,8 @@ void MainWindow::startUp()
         m_settings.set(QStringLiteral("align"), 0);
     }
     m_editor->setAlignmentSetting(align);
-    const QList<int> widths = read_column_widths(m_folders.settingsFile(QStringLiteral("tabw785.ini")));
+    const QList<int> widths =
+        read_column_widths(m_folders.settingsFile(QStringLiteral("tabw785.ini")));
     if (!widths.isEmpty())
         m_editor->setColumnWidths(widths);
 
@@ -546,9 +610,15 @@ void MainWindow::vultabel2()
     refreshBankEmptyStatus();
 }
 
-void MainWindow::refreshBankEmptyStatus() { m_panels[1]->setText(bank_empty_status(m_doc.mem)); }
+void MainWindow::refreshBankEmptyStatus()
+{
+    m_panels[1]->setText(bank_empty_status(m_doc.mem));
+}
 
-void MainWindow::store_bank() { m_editor->store_bank(); }
+void MainWindow::store_bank()
+{
+    m_editor->store_bank();
+}
 
 void MainWindow::commit_bank()
 {
@@ -590,7 +660,10 @@ void MainWindow::redo()
     m_undo->redo();
 }
 
-void MainWindow::selectAll() { m_editor->selectAllCells(); }
+void MainWindow::selectAll()
+{
+    m_editor->selectAllCells();
+}
 
 void MainWindow::show_bank(int bank)
 {
@@ -602,7 +675,8 @@ void MainWindow::show_bank(int bank)
     commit_bank();
     m_editor->blankSelection();
     m_doc.currentBank = bank;
-    m_panels[2]->setText(bank == DummyBank ? QStringLiteral("Dummy Bank") : QStringLiteral("Bank %1").arg(bank + 1));
+    m_panels[2]->setText(bank == DummyBank ? QStringLiteral("Dummy Bank")
+                                           : QStringLiteral("Bank %1").arg(bank + 1));
     m_editor->renumber();
     grid->setSelection(1, 1, 1, 1);
     grid->scrollToTop();
@@ -642,18 +716,20 @@ void MainWindow::showKeyboardShortcuts()
 
 void MainWindow::showAbout()
 {
-    m_prompter.message(QStringLiteral("JOV433 for Radioshack PRO-433, PRO-528 and PRO-2051 scanners\n"
-                                      "Version %1\n\n"
-                                      "Keeps the scanner's channels, trunked systems, talkgroups and search "
-                                      "ranges on the PC and transfers them to and from the radio.")
-                           .arg(versionText()),
-                       QStringLiteral("About JOV433"));
+    m_prompter.message(
+        QStringLiteral("JOV433 for Radioshack PRO-433, PRO-528 and PRO-2051 scanners\n"
+                       "Version %1\n\n"
+                       "Keeps the scanner's channels, trunked systems, talkgroups and search "
+                       "ranges on the PC and transfers them to and from the radio.")
+            .arg(versionText()),
+        QStringLiteral("About JOV433"));
 }
 
 void MainWindow::openManual()
 {
     // A missing manual or viewer is not reported.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_folders.program + QStringLiteral("/Manual/jov433.pdf")));
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(m_folders.program + QStringLiteral("/Manual/jov433.pdf")));
 }
 
 void MainWindow::checkForUpdates(bool fromMenu)
@@ -663,12 +739,15 @@ void MainWindow::checkForUpdates(bool fromMenu)
         m_updateReply->abort();
         m_updateReply->deleteLater();
     }
-    const QString address = m_registry.read_registry_value(QStringLiteral("updateurl"), QStringLiteral("x")).trimmed();
+    const QString address =
+        m_registry.read_registry_value(QStringLiteral("updateurl"), QStringLiteral("x")).trimmed();
     const QUrl url(address);
     if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
         if (fromMenu)
-            m_prompter.message(QStringLiteral("No address for the update check is configured (registry value updateurl)."),
-                               QStringLiteral("Check for updates"));
+            m_prompter.message(
+                QStringLiteral(
+                    "No address for the update check is configured (registry value updateurl)."),
+                QStringLiteral("Check for updates"));
         emit updateCheckFinished();
         return;
     }
@@ -686,12 +765,17 @@ void MainWindow::checkForUpdates(bool fromMenu)
             if (page.contains(QStringLiteral("LATESTVERSION=") + versionText())) {
                 m_prompter.message(QStringLiteral("You are running the latest release."));
             } else if (page.contains(QStringLiteral("LATESTVERSION="))) {
-                QString site = m_registry.read_registry_value(QStringLiteral("siteurl"), QStringLiteral("x")).trimmed();
+                QString site =
+                    m_registry.read_registry_value(QStringLiteral("siteurl"), QStringLiteral("x"))
+                        .trimmed();
                 if (site.isEmpty())
-                    site = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString() + u'/';
-                m_prompter.message(QStringLiteral("A new version is now available!\n"
-                                                  "You can download the latest version of JOV433 from:\n")
-                                   + site);
+                    site = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                               .toString() +
+                           u'/';
+                m_prompter.message(
+                    QStringLiteral("A new version is now available!\n"
+                                   "You can download the latest version of JOV433 from:\n") +
+                    site);
             }
         }
         emit updateCheckFinished();
@@ -794,8 +878,8 @@ bool MainWindow::shutdown()
             w->close();
     }
     if (m_doc.modified) {
-        const auto answer = m_prompter.question(QStringLiteral("Save data?"), QStringLiteral("Warning"),
-                                                Prompter::YesNoCancel);
+        const auto answer = m_prompter.question(QStringLiteral("Save data?"),
+                                                QStringLiteral("Warning"), Prompter::YesNoCancel);
         if (answer == Prompter::Cancel)
             return false;
         // A save that fails or is cancelled keeps the window open: nothing is lost silently.
@@ -809,7 +893,8 @@ bool MainWindow::shutdown()
 void MainWindow::saveSettingsAtShutdown()
 {
     const QString &name = m_doc.fileName;
-    if (m_settings.on(QStringLiteral("loadlast")) && !name.isEmpty() && !name.startsWith(QLatin1String("Untitled")))
+    if (m_settings.on(QStringLiteral("loadlast")) && !name.isEmpty() &&
+        !name.startsWith(QLatin1String("Untitled")))
         write_lastfile(m_folders.settingsFile(QStringLiteral("lastfile.ini")), name);
     m_registry.write_text(QStringLiteral("savedir"), m_saveDir);
     m_registry.write_text(QStringLiteral("backdir"), m_backDir);
@@ -831,7 +916,8 @@ void MainWindow::saveSettingsAtShutdown()
     p.height = Grid::toTwips(g.height());
     p.state = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
     write_window_dat(m_folders.settingsFile(QStringLiteral("window.dat")), p);
-    write_column_widths(m_folders.settingsFile(QStringLiteral("tabw785.ini")), m_editor->columnWidths());
+    write_column_widths(m_folders.settingsFile(QStringLiteral("tabw785.ini")),
+                        m_editor->columnWidths());
 }
 
 } // namespace jov

@@ -55,8 +55,8 @@ public:
 
     // The folders, the registry, the prompter and the file dialogs come from the caller, so a test
     // runs the window on its own temporary folders and scripted answers.
-    MainWindow(const Folders &folders, RegistryStore &registry, Prompter &prompter, FileDialogs &dialogs,
-               QWidget *parent = nullptr);
+    MainWindow(const Folders &folders, RegistryStore &registry, Prompter &prompter,
+               FileDialogs &dialogs, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The start-up sequence: folders, settings, default data, grid, bank 0, title, recent files,

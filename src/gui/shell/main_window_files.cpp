@@ -40,7 +40,8 @@ bool MainWindow::askSaveBeforeClearing()
 {
     if (!m_doc.modified)
         return true;
-    switch (m_prompter.question(ClearTableQuestion, QStringLiteral("Warning"), Prompter::YesNoCancel)) {
+    switch (
+        m_prompter.question(ClearTableQuestion, QStringLiteral("Warning"), Prompter::YesNoCancel)) {
     case Prompter::Cancel:
         return false;
     case Prompter::Yes:
@@ -77,7 +78,8 @@ void MainWindow::fileNew()
     updateTitle();
     m_settings.set(QStringLiteral("cleartag"), 1);
     for (int b = 0; b < BankCount; ++b) {
-        m_doc.bank(b).name = b == DummyBank ? QStringLiteral("Dummy") : QStringLiteral("Bank %1").arg(b + 1);
+        m_doc.bank(b).name =
+            b == DummyBank ? QStringLiteral("Dummy") : QStringLiteral("Bank %1").arg(b + 1);
         m_tabs->setTabText(b, m_doc.bank(b).name);
         m_viewBankActions[b]->setText(m_doc.bank(b).name);
     }
@@ -90,8 +92,9 @@ void MainWindow::fileOpen()
 {
     if (!askSaveBeforeClearing())
         return;
-    const QString name = m_dialogs.openFileName(this, QStringLiteral("Open"), openFolder(),
-                                                QStringLiteral("JOV Radioshack Data Files (*.rsm);;All Files (*.*)"));
+    const QString name = m_dialogs.openFileName(
+        this, QStringLiteral("Open"), openFolder(),
+        QStringLiteral("JOV Radioshack Data Files (*.rsm);;All Files (*.*)"));
     if (name.isEmpty() || !hasRsmExtension(name))
         return;
     readFile(name);
@@ -212,7 +215,10 @@ void MainWindow::loadLastFile()
         readFile(path);
 }
 
-void MainWindow::setBackupTickInterval(int ms) { m_backupTimer.setInterval(ms); }
+void MainWindow::setBackupTickInterval(int ms)
+{
+    m_backupTimer.setInterval(ms);
+}
 
 void MainWindow::backupTick()
 {
@@ -231,8 +237,8 @@ QString MainWindow::automaticBackup()
     const QString folder = m_folders.backupRoot + QStringLiteral("/backup");
     QDir().mkpath(folder);
     const QDateTime now = QDateTime::currentDateTime();
-    QString name = now.toString(QStringLiteral("dd/MM/yyyy")) + u'_' + now.toString(QStringLiteral("HH:mm:ss"))
-        + QStringLiteral(" membackup.rsm");
+    QString name = now.toString(QStringLiteral("dd/MM/yyyy")) + u'_' +
+                   now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" membackup.rsm");
     name.replace(u':', u'_').replace(u'/', u'_').replace(u'\\', u'_');
     const QString path = folder + u'/' + name;
     // The backup is not the user's file: the modified flag and the file name stay as they are,

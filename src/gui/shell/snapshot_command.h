@@ -15,11 +15,10 @@ class MainWindow;
 class SnapshotCommand : public QUndoCommand
 {
 public:
-    template<typename Window>
+    template <typename Window>
     SnapshotCommand(Window *window, Memory before, Memory after)
-        : m_restore([window](const Memory &m) { window->restoreMemory(m); })
-        , m_before(std::move(before))
-        , m_after(std::move(after))
+        : m_restore([window](const Memory &m) { window->restoreMemory(m); }),
+          m_before(std::move(before)), m_after(std::move(after))
     {
         setText(QStringLiteral("Edit"));
     }

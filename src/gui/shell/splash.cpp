@@ -29,7 +29,8 @@ Splash::Splash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
 Splash *Splash::showOver(QWidget *mainWindow)
 {
     auto *s = new Splash(mainWindow);
-    const QScreen *screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = mainWindow && mainWindow->screen() ? mainWindow->screen()
+                                                               : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect r = screen->availableGeometry();
         s->move(r.center().x() - WidthPx / 2, r.center().y() - Grid::toPixels(FullTwips) / 2);
@@ -73,7 +74,8 @@ void Splash::paintEvent(QPaintEvent *)
     f.setPixelSize(13);
     f.setBold(false);
     p.setFont(f);
-    p.drawText(QRect(0, 52, width(), 20), Qt::AlignCenter, QStringLiteral("for Radioshack PRO-433 / PRO-528 / PRO-2051"));
+    p.drawText(QRect(0, 52, width(), 20), Qt::AlignCenter,
+               QStringLiteral("for Radioshack PRO-433 / PRO-528 / PRO-2051"));
     p.drawText(QRect(0, 74, width(), 20), Qt::AlignCenter,
                QStringLiteral("Version %1").arg(MainWindow::versionText()));
     p.setPen(QPen(QColor(224, 255, 224), 1));
