@@ -394,17 +394,25 @@ private slots:
         QCOMPARE(fired, 1);
     }
 
-    void ctrlDInGridAsksForShiftDown()
+    void ctrlDAndCtrlUStayWithTheGrid()
     {
         GuiFixture f;
         f.start();
-        QAction *down = f.window->action(QStringLiteral("shiftDown"));
-        down->setEnabled(true);
-        int fired = 0;
-        connect(down, &QAction::triggered, this, [&] { ++fired; });
+        // Fill Down (Ctrl+D in the menu) and Fill Series (Ctrl+T) enabled as their window would.
+        QMap<QString, int> fired;
+        for (const char *id : {"shiftDown", "shiftUp", "fillDown", "fillSeries"}) {
+            QAction *a = f.window->action(QLatin1String(id));
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, [&fired, id] { ++fired[QLatin1String(id)]; });
+        }
         f.click(3, 1);
         f.key(Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(fired, 1);
+        f.key(Qt::Key_U, Qt::ControlModifier);
+        f.key(Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(fired.value(QStringLiteral("shiftDown")), 1);
+        QCOMPARE(fired.value(QStringLiteral("shiftUp")), 1);
+        QCOMPARE(fired.value(QStringLiteral("fillDown")), 0); // the grid keeps Ctrl+D
+        QCOMPARE(fired.value(QStringLiteral("fillSeries")), 1); // other shortcuts still reach the menu
     }
 };
 
