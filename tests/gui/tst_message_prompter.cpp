@@ -1,0 +1,102 @@
+// The program's prompter: message boxes with the right buttons, and the answer of the button
+// pressed.
+#include "platform/message_prompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+using namespace jov;
+
+namespace {
+
+// Presses a button of the next message box; records its text, title and buttons.
+struct BoxPresser
+{
+    QMessageBox::StandardButton press = QMessageBox::NoButton;
+    QString text, title;
+    QMessageBox::StandardButtons buttons;
+
+    void arm()
+    {
+        QTimer::singleShot(10, qApp, [this] { poll(); });
+    }
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, qApp, [this] { poll(); });
+            return;
+        }
+        text = box->text();
+        title = box->windowTitle();
+        buttons = box->standardButtons();
+        if (press == QMessageBox::Escape || !box->button(press))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(press)->click();
+    }
+};
+
+} // namespace
+
+class TestMessagePrompter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answers_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("shown");
+        const int ync = int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QTest::newRow("yes") << int(Prompter::YesNoCancel) << int(QMessageBox::Yes)
+                             << int(Prompter::Yes) << ync;
+        QTest::newRow("no") << int(Prompter::YesNoCancel) << int(QMessageBox::No)
+                            << int(Prompter::No) << ync;
+        QTest::newRow("cancel") << int(Prompter::YesNoCancel) << int(QMessageBox::Cancel)
+                                << int(Prompter::Cancel) << ync;
+        QTest::newRow("escape is cancel") << int(Prompter::YesNoCancel) << int(QMessageBox::Escape)
+                                          << int(Prompter::Cancel) << ync;
+        QTest::newRow("yes/no: no") << int(Prompter::YesNo) << int(QMessageBox::No)
+                                    << int(Prompter::No) << int(QMessageBox::Yes | QMessageBox::No);
+        QTest::newRow("ok/cancel: ok")
+            << int(Prompter::OkCancel) << int(QMessageBox::Ok) << int(Prompter::Ok)
+            << int(QMessageBox::Ok | QMessageBox::Cancel);
+    }
+    void answers()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, press);
+        QFETCH(int, answer);
+        QFETCH(int, shown);
+        MessageBoxPrompter prompter;
+        BoxPresser presser;
+        presser.press = QMessageBox::StandardButton(press);
+        presser.arm();
+        const auto got = prompter.question(QStringLiteral("Save data?"), QStringLiteral("Warning"),
+                                           Prompter::Buttons(buttons));
+        QCOMPARE(int(got), answer);
+        QCOMPARE(presser.text, QStringLiteral("Save data?"));
+        QCOMPARE(presser.title, QStringLiteral("Warning"));
+        QCOMPARE(int(presser.buttons), shown);
+    }
+
+    void messageHasOneOkButton()
+    {
+        MessageBoxPrompter prompter;
+        BoxPresser presser;
+        presser.press = QMessageBox::Ok;
+        presser.arm();
+        prompter.message(QStringLiteral("You are running the latest release."));
+        QCOMPARE(presser.text, QStringLiteral("You are running the latest release."));
+        QCOMPARE(int(presser.buttons), int(QMessageBox::Ok));
+    }
+};
+
+QTEST_MAIN(TestMessagePrompter)
+#include "tst_message_prompter.moc"
