@@ -136,7 +136,8 @@ int screenshot(const char *path)
     fillBank(*w, 1, 1);
     fillBank(*w, 4, 4);
     w->vultabel2();
-    w->memtabel()->setSelection(3, 2, 5, 2);
+    const int tagCol = w->gridEditor()->columnOfField(FieldTag);
+    w->memtabel()->setSelection(3, tagCol, 5, tagCol);
     QCoreApplication::processEvents();
     const bool ok = w->grab().save(QString::fromLocal8Bit(path));
     w->document().modified = false;
