@@ -25,8 +25,10 @@ CommSession::CommSession(SerialPort &port, Prompter &prompter, QObject *parent)
             fn();
     });
     connect(&m_tick, &QTimer::timeout, this, [this] {
-        if (m_tickFn)
-            m_tickFn();
+        // A copy: the step may end the transfer, which clears m_tickFn under it.
+        const Step fn = m_tickFn;
+        if (fn)
+            fn();
     });
     connect(&m_port, &SerialPort::commEvent, this, &CommSession::commEvent);
     connect(&m_port, &SerialPort::connectionLost, this, &CommSession::onConnectionLost);
@@ -44,14 +46,20 @@ void CommSession::setDebug(bool on)
         QDir().mkpath(m_settingsFolder + QStringLiteral("/debug"));
 }
 
-void CommSession::after(int ms, Step step)
+void CommSession::after(int ms, Step step, bool closing)
 {
+    // Once the closing sequence runs, a step that was still on its way (a port error can end a
+    // transfer in the middle of a step) must not replace it.
+    if (m_stopping && !closing)
+        return;
     m_stepFn = std::move(step);
     m_step.start(qMax(0, ms));
 }
 
 void CommSession::every(int ms, Step step)
 {
+    if (m_stopping || m_cancel)
+        return;
     m_tickFn = std::move(step);
     m_tick.start(qMax(1, ms));
 }
@@ -316,7 +324,7 @@ void CommSession::finishTransfer(Outcome outcome, const QString &message)
     if (m_port.isOpen())
         m_closingSent = m_port.output(closing_frame());
     applyRead();
-    after(m_pacing.stageWaitMs, [this, outcome] { closeAfterStop(outcome); });
+    after(m_pacing.stageWaitMs, [this, outcome] { closeAfterStop(outcome); }, true);
 }
 
 void CommSession::closeAfterStop(Outcome outcome)

@@ -134,7 +134,7 @@ signals:
 
 private:
     using Step = std::function<void()>;
-    void after(int ms, Step step);
+    void after(int ms, Step step, bool closing = false);
     void every(int ms, Step step);
     void stopSteps();
     qint64 takeInput(QByteArray *into = nullptr);
