@@ -1,6 +1,7 @@
 // The scanner communication window driven like a user would, against pro433-sim on a real
 // pseudo-terminal (offscreen).
 #include "comms/kloon433.h"
+#include "gui_fixture.h"
 
 #include "../comms/sim_process.h"
 #include "../e2e/roundtrip_check.h"
@@ -91,6 +92,7 @@ private slots:
     void detectionFailures_data();
     void detectionFailures();
     void serviceFunctions();
+    void mainWindowSendsAndReadsBack();
 };
 
 void TestKloon433::loadsAndSavesLinkSettings()
@@ -367,6 +369,51 @@ void TestKloon433::serviceFunctions()
     child<QPushButton>(w, "stopButton")->click();
     QVERIFY(done.wait(5000));
     QCOMPARE(status(w), QStringLiteral("End Communication."));
+}
+
+void TestKloon433::mainWindowSendsAndReadsBack()
+{
+    if (!MainWindow::scannerWindowAvailable())
+        QSKIP("the main window does not open the communication window in this build");
+    QStandardPaths::setTestModeEnabled(true);
+    SimProcess sim;
+    QVERIFY(sim.ok());
+    GuiFixture f;
+    f.registry.write_text(QStringLiteral("autodetect"), QStringLiteral("0"));
+    f.registry.write_text(QStringLiteral("comdevice"), sim.device());
+    f.registry.write_text(QStringLiteral("delay1"), QStringLiteral("25"));
+    for (int b = 1; b < 10; ++b)
+        f.registry.write_text(QStringLiteral("banksel%1").arg(b), QStringLiteral("0"));
+    Kloon433::setDefaultPacing(fast());
+    MainWindow &w = f.start();
+    f.enterFreq(1, QStringLiteral("146.52"));
+    f.enterFreq(2, QStringLiteral("453.00625"));
+
+    // The window opens modally; press its main button once it is up.
+    const auto pressMainButton = [] {
+        QTimer *poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+            if (auto *k = qobject_cast<Kloon433 *>(QApplication::activeModalWidget())) {
+                poll->deleteLater();
+                QTimer::singleShot(0, k->findChild<QPushButton *>(QStringLiteral("mainButton")), &QPushButton::click);
+            }
+        });
+        poll->start(20);
+    };
+    pressMainButton();
+    w.sendToScanner(); // returns when the window closed itself after the transfer
+    QVERIFY(f.prompter.messages.isEmpty());
+
+    f.enterFreq(1, QStringLiteral("162.55"));
+    f.prompter.answers << Prompter::No; // "Data is not saved. Save it now?"
+    pressMainButton();
+    w.readFromScanner();
+    QCOMPARE(f.doc().channel(1, 0)[FieldFreq], QStringLiteral("0146.5200"));
+    QCOMPARE(f.doc().channel(2, 0)[FieldFreq], QStringLiteral("0453.0062"));
+    QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
+    QCOMPARE(f.doc().fileName, QStringLiteral("Untitled"));
+    QVERIFY(f.doc().modified); // read data are in no file yet
+    Kloon433::setDefaultPacing(Pacing());
 }
 
 QTEST_MAIN(TestKloon433)

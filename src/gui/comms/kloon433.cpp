@@ -39,7 +39,18 @@ QColor palette16(int i)
     return QColor(colours[((i % 16) + 16) % 16]);
 }
 
+Pacing &default_pacing()
+{
+    static Pacing p;
+    return p;
+}
+
 } // namespace
+
+void Kloon433::setDefaultPacing(const Pacing &pacing)
+{
+    default_pacing() = pacing;
+}
 
 QString Kloon433::scannerMenuCaption(int subModel)
 {
@@ -71,6 +82,7 @@ Kloon433::Kloon433(AppContext &ctx, Mode mode, QWidget *parent, SerialPort *port
         port = m_ownPort.get();
     }
     m_port = port;
+    m_pacing = default_pacing();
     m_session = std::make_unique<CommSession>(*m_port, ctx.prompter);
     m_session->setSettingsFolder(ctx.folders.settings);
 

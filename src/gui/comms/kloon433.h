@@ -55,6 +55,9 @@ public:
     ~Kloon433() override;
 
     void setPacing(const Pacing &pacing);
+    // The pacing every window opened afterwards starts with (tests scale the intervals down;
+    // delay1 still comes from the settings). Reset with Pacing().
+    static void setDefaultPacing(const Pacing &pacing);
     CommSession &session() { return *m_session; }
     // After a read: whether anything arrived and changed the tables.
     bool readApplied() const { return m_session->readApplied(); }
