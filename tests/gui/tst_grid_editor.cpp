@@ -362,6 +362,26 @@ private slots:
         QVERIFY(!f.window->action(QStringLiteral("redo"))->isEnabled());
     }
 
+    void tableCommandIsItsOwnUndoStep()
+    {
+        GuiFixture f;
+        f.start();
+        f.enterFreq(1, QStringLiteral("146.52"));
+        // A command working on the table: commit first, change the table, then finish.
+        f.window->commit_bank();
+        f.doc().channel(5, 0)[FieldFreq] = QStringLiteral("150.0000");
+        f.doc().bank(0).name = QStringLiteral("Fire");
+        f.window->afterTableCommand();
+        QCOMPARE(f.grid()->TextMatrix(5, 1), QStringLiteral("150.0000"));
+        QCOMPARE(f.window->bankTabs()->tabText(0), QStringLiteral("1: Fire"));
+        f.window->undo();
+        QCOMPARE(f.grid()->TextMatrix(5, 1), QString());
+        QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
+        QCOMPARE(f.window->bankTabs()->tabText(0), QStringLiteral("1: Bank: 1"));
+        f.window->undo();
+        QCOMPARE(f.grid()->TextMatrix(1, 1), QString());
+    }
+
     void keyboardShortcutsAndPopup()
     {
         GuiFixture f;
@@ -412,7 +432,8 @@ private slots:
         QCOMPARE(fired.value(QStringLiteral("shiftDown")), 1);
         QCOMPARE(fired.value(QStringLiteral("shiftUp")), 1);
         QCOMPARE(fired.value(QStringLiteral("fillDown")), 0); // the grid keeps Ctrl+D
-        QCOMPARE(fired.value(QStringLiteral("fillSeries")), 1); // other shortcuts still reach the menu
+        QCOMPARE(fired.value(QStringLiteral("fillSeries")),
+                 1); // other shortcuts still reach the menu
     }
 };
 

@@ -630,6 +630,18 @@ void MainWindow::commit_bank()
     }
 }
 
+void MainWindow::afterTableCommand()
+{
+    // In the form the next commit would give it anyway, so that commit adds no step of its own.
+    check_table(m_doc, context().checkOptions());
+    updateBankCaptions();
+    vultabel2();
+    if (!(m_doc.mem == m_committed)) {
+        m_undo->push(new SnapshotCommand(this, m_committed, m_doc.mem));
+        m_committed = m_doc.mem;
+    }
+}
+
 void MainWindow::resetUndoBaseline()
 {
     // The undo history starts over from the table in the form a commit would leave it, so the

@@ -91,6 +91,10 @@ public:
     void store_bank();
     // store_bank, check_table, and an undo step when the table changed since the last commit.
     void commit_bank();
+    // The end of a command that changed the memory table directly (after commit_bank at its
+    // start): check_table, redraws the grid and the captions, and records the change as its own
+    // undo step.
+    void afterTableCommand();
     void show_bank(int bank);
     void refreshBankEmptyStatus();
     // Tab captions and View items from the bank names ("1: " + name; the Dummy tab its name).
