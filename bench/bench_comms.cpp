@@ -10,8 +10,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -30,7 +30,8 @@ Document bench_document()
     for (int b = 0; b < RealBankCount; ++b) {
         doc.bank(b).trunkType = QString::number(b % 9);
         for (int c = 1; c <= ChannelsPerBank; ++c) {
-            doc.channel(c, b)[FieldFreq] = QStringLiteral("%1.%2").arg(150 + b).arg(c * 125, 4, 10, QLatin1Char('0'));
+            doc.channel(c, b)[FieldFreq] =
+                QStringLiteral("%1.%2").arg(150 + b).arg(c * 125, 4, 10, QLatin1Char('0'));
             doc.channel(c, b)[FieldDelay] = QStringLiteral("1");
         }
         for (int e = 1; e <= TalkgroupsPerBank; ++e)
@@ -59,9 +60,21 @@ struct Sim
     }
 };
 
+// The link's timers and the port need an application object.
+void ensure_app()
+{
+    static int argc = 1;
+    static char name[] = "bench_comms";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication *app =
+        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    Q_UNUSED(app);
+}
+
 // Runs one transfer; fills the intervals between consecutive channel records (ms).
 bool run_transfer(bool read, Memory &mem, SendRecords *records, std::vector<double> *intervals)
 {
+    ensure_app();
     Sim sim;
     if (sim.device.isEmpty())
         return false;
@@ -119,7 +132,8 @@ void BM_FullSend(benchmark::State &state)
         std::sort(intervals.begin(), intervals.end());
         state.counters["record_steps"] = double(intervals.size());
         state.counters["overhead_ms_per_record"] = mean - 25.0;
-        state.counters["p99_step_ms"] = intervals.empty() ? 0 : intervals[intervals.size() * 99 / 100];
+        state.counters["p99_step_ms"] =
+            intervals.empty() ? 0 : intervals[intervals.size() * 99 / 100];
     }
 }
 BENCHMARK(BM_FullSend)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
@@ -155,7 +169,8 @@ void BM_ApplyFullRead(benchmark::State &state)
     for (int b = 0; b < 10; ++b) {
         QString bank;
         for (int c = 1; c <= 100; ++c)
-            bank += QStringLiteral("\x81\x1f\x01\x00C%1^F0151.2500^LR^HR^PR^DS\x00\x0d").arg(b * 100 + c, 4, 10, QLatin1Char('0'));
+            bank += QStringLiteral("\x81\x1f\x01\x00C%1^F0151.2500^LR^HR^PR^DS\x00\x0d")
+                        .arg(b * 100 + c, 4, 10, QLatin1Char('0'));
         r.banks[size_t(b)] = bank;
         r.trunk[size_t(b)] = QStringLiteral("B%1^HM2^LR^uS^tR^TS^c1^").arg(b + 1);
     }
@@ -177,11 +192,4 @@ BENCHMARK(BM_ApplyFullRead)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

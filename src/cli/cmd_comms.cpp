@@ -177,10 +177,11 @@ jov::CommSession::Outcome run_session(jov::CommSession &session, const std::func
             out(s);
         lastStatus = s;
     });
-    QObject::connect(&session, &jov::CommSession::linkOpened, [](const QString &device, const QString &reply) {
-        static const QRegularExpression model(QStringLiteral("PRO-[0-9]+"));
-        out(QStringLiteral("Scanner %1 on %2").arg(model.match(reply).captured(0), device));
-    });
+    QObject::connect(
+        &session, &jov::CommSession::linkOpened, [](const QString &device, const QString &reply) {
+            static const QRegularExpression model(QStringLiteral("PRO-[0-9]+"));
+            out(QStringLiteral("Scanner %1 on %2").arg(model.match(reply).captured(0), device));
+        });
     QObject::connect(&session, &jov::CommSession::finished, [&](jov::CommSession::Outcome o) {
         outcome = o;
         QCoreApplication::exit(0);
@@ -191,8 +192,10 @@ jov::CommSession::Outcome run_session(jov::CommSession &session, const std::func
     return outcome;
 }
 
-const char *SendUsage = "send IN.rsm --port DEV [--model N] [--banks LIST] [--kinds LIST] [--delay MS] [--pace F]";
-const char *ReadUsage = "read --port DEV -o OUT.rsm [--model N] [--banks LIST] [--kinds LIST] [--pace F]";
+const char *SendUsage =
+    "send IN.rsm --port DEV [--model N] [--banks LIST] [--kinds LIST] [--delay MS] [--pace F]";
+const char *ReadUsage =
+    "read --port DEV -o OUT.rsm [--model N] [--banks LIST] [--kinds LIST] [--pace F]";
 
 int cmd_send(const QStringList &args)
 {
@@ -218,7 +221,8 @@ int cmd_send(const QStringList &args)
     pacing.delay1Ms = a.delay1;
     session.setPacing(pacing.scaled(a.pace));
     session.setPortChoice(port_choice(a.port));
-    const auto outcome = run_session(session, [&] { return session.startSend(doc.mem, records, a.sel); });
+    const auto outcome =
+        run_session(session, [&] { return session.startSend(doc.mem, records, a.sel); });
     if (outcome == jov::CommSession::Outcome::Completed && session.closingFrameSent()) {
         out(QStringLiteral("Sent %1 records").arg(session.sendLog().size() - 1));
         return ExitOk;
@@ -256,8 +260,10 @@ int cmd_frame(const QStringList &args)
     bool okType = false, okDir = false;
     const int type = args.value(0).toInt(&okType);
     const int dir = args.value(1).toInt(&okDir);
-    if (args.size() < 2 || args.size() > 3 || !okType || !okDir || type < 0 || type > 255 || (dir != 0 && dir != 1))
-        return usage(QStringLiteral("usage: jov433-cli frame TYPE DIR PAYLOAD   (DIR 1 = request, 0 = data)"));
+    if (args.size() < 2 || args.size() > 3 || !okType || !okDir || type < 0 || type > 255 ||
+        (dir != 0 && dir != 1))
+        return usage(QStringLiteral(
+            "usage: jov433-cli frame TYPE DIR PAYLOAD   (DIR 1 = request, 0 = data)"));
     out(jov::hex_bytes(jov::build_frame(type, dir, args.value(2).toLatin1())));
     return ExitOk;
 }

@@ -11,9 +11,7 @@
 namespace jov {
 
 CommSession::CommSession(SerialPort &port, Prompter &prompter, QObject *parent)
-    : QObject(parent)
-    , m_port(port)
-    , m_prompter(prompter)
+    : QObject(parent), m_port(port), m_prompter(prompter)
 {
     m_step.setSingleShot(true);
     m_step.setTimerType(Qt::PreciseTimer);
@@ -186,7 +184,8 @@ void CommSession::openManual(Step onOpen)
     emit logCleared();
     setStatus(QStringLiteral("Start"));
     m_connected = true;
-    const QString device = m_choice.device.isEmpty() ? port_device(m_choice.number) : m_choice.device;
+    const QString device =
+        m_choice.device.isEmpty() ? port_device(m_choice.number) : m_choice.device;
     if (m_port.isOpen()) {
         m_port.input();
         m_port.close();
@@ -286,8 +285,10 @@ void CommSession::onConnectionLost(const QString &reason)
 {
     if (!m_running || m_stopping)
         return;
-    finishTransfer(Outcome::ConnectionLost,
-                   QStringLiteral("The connection to the scanner was lost (%1). The transfer was stopped.").arg(reason));
+    finishTransfer(
+        Outcome::ConnectionLost,
+        QStringLiteral("The connection to the scanner was lost (%1). The transfer was stopped.")
+            .arg(reason));
 }
 
 // ---------------------------------------------------------------- stop and close
@@ -311,7 +312,8 @@ void CommSession::finishTransfer(Outcome outcome, const QString &message)
     emit stopping();
     if (!m_port.isOpen() && !m_port.lost()) {
         if (m_lastDevice.isEmpty() && !m_choice.autodetect)
-            m_lastDevice = m_choice.device.isEmpty() ? port_device(m_choice.number) : m_choice.device;
+            m_lastDevice =
+                m_choice.device.isEmpty() ? port_device(m_choice.number) : m_choice.device;
         if (!m_lastDevice.isEmpty()) {
             m_port.setDevice(m_lastDevice);
             m_port.open();
@@ -324,7 +326,8 @@ void CommSession::finishTransfer(Outcome outcome, const QString &message)
     if (m_port.isOpen())
         m_closingSent = m_port.output(closing_frame());
     applyRead();
-    after(m_pacing.stageWaitMs, [this, outcome] { closeAfterStop(outcome); }, true);
+    after(
+        m_pacing.stageWaitMs, [this, outcome] { closeAfterStop(outcome); }, true);
 }
 
 void CommSession::closeAfterStop(Outcome outcome)
@@ -458,8 +461,8 @@ void CommSession::pickTalkgroupBank()
     if (m_cancel)
         return;
     int b = m_bank + 1;
-    while (b < RealBankCount
-           && !(m_sel.banks[size_t(b)] && num_value(m_mem->banks[size_t(b)].trunkType) > 0 && m_sel.trunk))
+    while (b < RealBankCount && !(m_sel.banks[size_t(b)] &&
+                                  num_value(m_mem->banks[size_t(b)].trunkType) > 0 && m_sel.trunk))
         ++b;
     if (b >= RealBankCount) {
         m_bank = RealBankCount;
@@ -591,13 +594,15 @@ bool CommSession::silentTooLong(qint64 count, const QString &what, int needed)
     if (m_sinceChange.elapsed() < m_pacing.silenceTimeoutMs)
         return false;
     m_tick.stop();
-    finishTransfer(Outcome::TimedOut,
-                   QStringLiteral("No reply from the scanner for %1: %2 of %3 bytes received, nothing more for "
-                                  "%4 seconds. Reading stopped.")
-                       .arg(what)
-                       .arg(count)
-                       .arg(needed)
-                       .arg(m_pacing.silenceTimeoutMs / 1000.0, 0, 'g', 3));
+    finishTransfer(
+        Outcome::TimedOut,
+        QStringLiteral(
+            "No reply from the scanner for %1: %2 of %3 bytes received, nothing more for "
+            "%4 seconds. Reading stopped.")
+            .arg(what)
+            .arg(count)
+            .arg(needed)
+            .arg(m_pacing.silenceTimeoutMs / 1000.0, 0, 'g', 3));
     return true;
 }
 

@@ -21,15 +21,28 @@ class SerialPort;
 
 // Messages of the link, exactly as the user sees them.
 namespace linktext {
-inline QString notAvailable() { return QStringLiteral("Comport not available."); }
-inline QString inUse() { return QStringLiteral("Comport already in use."); }
-inline QString selectDifferent() { return QStringLiteral("Select different comport."); }
+inline QString notAvailable()
+{
+    return QStringLiteral("Comport not available.");
+}
+inline QString inUse()
+{
+    return QStringLiteral("Comport already in use.");
+}
+inline QString selectDifferent()
+{
+    return QStringLiteral("Select different comport.");
+}
 inline QString notDetected()
 {
-    return QStringLiteral("PRO 433/528/2051 scanner not detected, check cable and/or comport setting.\n"
-                          "If scanners display shows an error cycle power off/on.");
+    return QStringLiteral(
+        "PRO 433/528/2051 scanner not detected, check cable and/or comport setting.\n"
+        "If scanners display shows an error cycle power off/on.");
 }
-inline QString endCommunication() { return QStringLiteral("End Communication."); }
+inline QString endCommunication()
+{
+    return QStringLiteral("End Communication.");
+}
 } // namespace linktext
 
 // One conversation with the scanner: detection, the send and read sequences and the closing
@@ -62,8 +75,8 @@ public:
     // Where to look for the scanner.
     struct PortChoice
     {
-        int number = 1;     // 1..19
-        QString device;     // a device path; used instead of the number when set
+        int number = 1; // 1..19
+        QString device; // a device path; used instead of the number when set
         bool autodetect = false;
         bool dtr = true;
         bool rts = false;
@@ -177,8 +190,8 @@ private:
     QString m_settingsFolder;
     bool m_debug = false;
 
-    QTimer m_step;   // the one pending one-shot step
-    QTimer m_tick;   // the periodic record / poll step
+    QTimer m_step; // the one pending one-shot step
+    QTimer m_tick; // the periodic record / poll step
     Step m_stepFn;
     Step m_tickFn;
 
@@ -192,8 +205,8 @@ private:
     bool m_connected = false;
     bool m_closingSent = false;
     bool m_readApplied = false;
-    QString m_device;       // the port of this connection
-    QString m_lastDevice;   // the port last selected (Stop reopens it)
+    QString m_device;     // the port of this connection
+    QString m_lastDevice; // the port last selected (Stop reopens it)
     QString m_identifyReply;
     QString m_pendingMessage;
     QString m_lastMessage;

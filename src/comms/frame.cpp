@@ -32,8 +32,14 @@ QByteArray build_frame(int type, int direction, const QString &payload)
     return build_frame(type, direction, payload.toLatin1());
 }
 
-QByteArray identify_frame() { return build_frame(TypeIdentify, DirToScanner, QByteArray(1, '\0')); }
-QByteArray closing_frame() { return build_frame(TypeClosing, DirToScanner, QByteArray(1, '\0')); }
+QByteArray identify_frame()
+{
+    return build_frame(TypeIdentify, DirToScanner, QByteArray(1, '\0'));
+}
+QByteArray closing_frame()
+{
+    return build_frame(TypeClosing, DirToScanner, QByteArray(1, '\0'));
+}
 
 QString hex_bytes(const QByteArray &bytes)
 {
@@ -82,7 +88,8 @@ bool FrameReader::next(Frame &frame, QStringList *problems)
         if (!sumOk || !endOk) {
             if (problems)
                 *problems << QStringLiteral("%1 in frame %2")
-                                 .arg(!sumOk ? QStringLiteral("bad checksum") : QStringLiteral("missing terminator"))
+                                 .arg(!sumOk ? QStringLiteral("bad checksum")
+                                             : QStringLiteral("missing terminator"))
                                  .arg(hex_bytes(m_buffer.left(total)));
             m_buffer.remove(0, 1);
             continue;

@@ -21,7 +21,10 @@ enum FrameType : int {
 };
 
 // An empty payload is never sent; this record goes in its place.
-inline QByteArray empty_payload_substitute() { return QByteArrayLiteral("C10^F144.000"); }
+inline QByteArray empty_payload_substitute()
+{
+    return QByteArrayLiteral("C10^F144.000");
+}
 
 // One frame: 0x81, length (payload + 3), type, direction, payload, checksum, 0x0D. The checksum
 // makes every byte from the length to the checksum add up to 0 modulo 256.

@@ -33,15 +33,19 @@ LinkSettings LinkSettings::load(const RegistryStore &reg)
 
 void LinkSettings::save(RegistryStore &reg) const
 {
-    reg.write_text(QStringLiteral("comport"), QString::number(comport < 1 || comport > 19 ? 1 : comport));
+    reg.write_text(QStringLiteral("comport"),
+                   QString::number(comport < 1 || comport > 19 ? 1 : comport));
     reg.write_text(QStringLiteral("comdevice"), comdevice);
     reg.write_text(QStringLiteral("stopbit"), QString::number(stopbit));
     reg.write_text(QStringLiteral("delay1"), QString::number(delay1));
-    reg.write_text(QStringLiteral("autodetect"), autodetect ? QStringLiteral("1") : QStringLiteral("0"));
+    reg.write_text(QStringLiteral("autodetect"),
+                   autodetect ? QStringLiteral("1") : QStringLiteral("0"));
     for (int i = 0; i < 10; ++i)
-        reg.write_text(QStringLiteral("banksel%1").arg(i), banksel[size_t(i)] ? QStringLiteral("1") : QStringLiteral("0"));
+        reg.write_text(QStringLiteral("banksel%1").arg(i),
+                       banksel[size_t(i)] ? QStringLiteral("1") : QStringLiteral("0"));
     for (int i = 0; i < 3; ++i)
-        reg.write_text(QStringLiteral("optionsel%1").arg(i), optionsel[size_t(i)] ? QStringLiteral("1") : QStringLiteral("0"));
+        reg.write_text(QStringLiteral("optionsel%1").arg(i),
+                       optionsel[size_t(i)] ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 int clamp_port_number(const QString &text)

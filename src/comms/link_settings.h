@@ -11,12 +11,12 @@ class RegistryStore;
 // The link settings of the communication window, kept in the registry with the trailing "x".
 struct LinkSettings
 {
-    int comport = 1;          // 1..19
-    QString comdevice;        // a device path chosen under "other:" (kept in its own value)
+    int comport = 1;   // 1..19
+    QString comdevice; // a device path chosen under "other:" (kept in its own value)
     bool autodetect = true;
-    int delay1 = 250;         // 25..1000 ms
-    bool dtr = true;          // dtr_setting (read only)
-    bool rts = false;         // rts_setting1 (read only)
+    int delay1 = 250; // 25..1000 ms
+    bool dtr = true;  // dtr_setting (read only)
+    bool rts = false; // rts_setting1 (read only)
     int stopbit = 2;
     std::array<bool, 10> banksel{true, true, true, true, true, true, true, true, true, true};
     // 0 "Trunk ID+Settings", 1 "Frequencies", 2 "Chain Search (433/528 only)"

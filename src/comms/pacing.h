@@ -10,14 +10,14 @@ namespace jov {
 // benchmarks scale them down.
 struct Pacing
 {
-    int delay1Ms = 250;          // one send record per tick (setting delay1)
-    int detectWaitMs = 1000;     // before and after the identify frame
-    int stageWaitMs = 500;       // after each chain-search / trunk record, and in Stop
-    int bankGapMs = 250;         // the one-shot steps that pick the next bank or group
-    int pollMs = 500;            // the receive checks of a read
-    int closeDelayMs = 3000;     // the window closes this long after a transfer ends
+    int delay1Ms = 250;           // one send record per tick (setting delay1)
+    int detectWaitMs = 1000;      // before and after the identify frame
+    int stageWaitMs = 500;        // after each chain-search / trunk record, and in Stop
+    int bankGapMs = 250;          // the one-shot steps that pick the next bank or group
+    int pollMs = 500;             // the receive checks of a read
+    int closeDelayMs = 3000;      // the window closes this long after a transfer ends
     int silenceTimeoutMs = 10000; // a read gives up when nothing arrived for this long
-    int indicatorMs = 500;       // the indicator boxes of the window
+    int indicatorMs = 500;        // the indicator boxes of the window
 
     static int clampDelay1(int ms) { return std::clamp(ms, 25, 1000); }
 

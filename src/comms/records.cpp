@@ -8,8 +8,14 @@
 namespace jov {
 
 namespace {
-QString n3(int v) { return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')); }
-QString n2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString n3(int v)
+{
+    return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
+}
+QString n2(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 } // namespace
 
 QChar flag_letter(const QString &field)
@@ -68,7 +74,8 @@ QString talkgroup_record(int k, const TalkgroupEntry &e)
 {
     QString r = QStringLiteral("I%1^R%2").arg(n3(1 + k / 10), n2(1 + k % 10));
     if (!e[TgId].isEmpty())
-        r += QStringLiteral("^E%1^L%2^P%3").arg(e[TgId], flag_letter(e[TgLockout]), flag_letter(e[TgPriority]));
+        r += QStringLiteral("^E%1^L%2^P%3")
+                 .arg(e[TgId], flag_letter(e[TgLockout]), flag_letter(e[TgPriority]));
     return r;
 }
 
@@ -105,8 +112,10 @@ QByteArray build_send_records(Memory &mem, SendRecords &rec)
 QString create_tsysdata(Bank &bank, int b)
 {
     const auto &ts = bank.trunkSettings;
-    const QString status = ts[TsStatusBit] == QLatin1String("1") ? QStringLiteral("uS") : QStringLiteral("uR");
-    const QString endCode = ts[TsEndCode] == QLatin1String("1") ? QStringLiteral("tS") : QStringLiteral("tR");
+    const QString status =
+        ts[TsStatusBit] == QLatin1String("1") ? QStringLiteral("uS") : QStringLiteral("uR");
+    const QString endCode =
+        ts[TsEndCode] == QLatin1String("1") ? QStringLiteral("tS") : QStringLiteral("tR");
     const QString cc = ts[TsControlChannel];
     const bool hasPlan = cc.size() == 1 && cc[0] >= u'0' && cc[0] <= u'4';
     const QString plan = QStringLiteral("c") + cc;
@@ -119,7 +128,8 @@ QString create_tsysdata(Bank &bank, int b)
         break;
     case 1:
     case 3:
-        f << QStringLiteral("HM2") << QStringLiteral("LR") << status << endCode << QStringLiteral("TS");
+        f << QStringLiteral("HM2") << QStringLiteral("LR") << status << endCode
+          << QStringLiteral("TS");
         if (hasPlan)
             f << plan;
         break;
@@ -136,7 +146,8 @@ QString create_tsysdata(Bank &bank, int b)
             f << plan;
         break;
     case 4:
-        f << QStringLiteral("HM3") << QStringLiteral("LR") << status << endCode << QStringLiteral("TS");
+        f << QStringLiteral("HM3") << QStringLiteral("LR") << status << endCode
+          << QStringLiteral("TS");
         break;
     case 5:
         f << QStringLiteral("HM4") << QStringLiteral("LR");
@@ -147,13 +158,15 @@ QString create_tsysdata(Bank &bank, int b)
             base = format_freq_fixed(base, 8, 5);
             step = format_freq_fixed(step, 4, 4);
             offset = num_text(offset);
-            f << QStringLiteral("b") + base << QStringLiteral("s") + step << QStringLiteral("o") + offset;
+            f << QStringLiteral("b") + base << QStringLiteral("s") + step
+              << QStringLiteral("o") + offset;
         }
         f << status << endCode << QStringLiteral("TS");
         break;
     case 6:
         f << QStringLiteral("HE") << QStringLiteral("LR")
-          << (ts[TsEdacsIdFormat] == QLatin1String("1") ? QStringLiteral("eD") : QStringLiteral("eA"))
+          << (ts[TsEdacsIdFormat] == QLatin1String("1") ? QStringLiteral("eD")
+                                                        : QStringLiteral("eA"))
           << QStringLiteral("TS");
         break;
     case 7:

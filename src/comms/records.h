@@ -12,10 +12,10 @@ namespace jov {
 // The records a send carries, built from the tables before and during the transfer.
 struct SendRecords
 {
-    std::array<QString, 1001> channel;      // channel_send_records, channel number 1..1000
-    std::array<QString, 1000> talkgroup;    // talkgroup_send_records, slot 0..999
-    std::array<QString, 10> bankTrunk;      // bank_trunk_records
-    std::array<QString, 10> chainSearch;    // chain_search_records
+    std::array<QString, 1001> channel;   // channel_send_records, channel number 1..1000
+    std::array<QString, 1000> talkgroup; // talkgroup_send_records, slot 0..999
+    std::array<QString, 10> bankTrunk;   // bank_trunk_records
+    std::array<QString, 10> chainSearch; // chain_search_records
 };
 
 // "S" when the field is "1", "R" otherwise.

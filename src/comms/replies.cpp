@@ -5,12 +5,22 @@
 namespace jov {
 
 namespace {
-QString n4(int v) { return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0')); }
-QString n3(int v) { return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')); }
-QString n2(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString n4(int v)
+{
+    return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0'));
+}
+QString n3(int v)
+{
+    return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
+}
+QString n2(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 } // namespace
 
-void parse_chain_search_reply(const QString &reply, std::array<SearchRange, SearchRangeCount> &ranges)
+void parse_chain_search_reply(const QString &reply,
+                              std::array<SearchRange, SearchRangeCount> &ranges)
 {
     for (int r = 1; r <= 10; ++r) {
         const QString marker = QStringLiteral("J%1^W").arg(r);
@@ -46,9 +56,12 @@ void parse_trunk_reply(const QString &reply, Bank &bank)
     for (int c = 1; c <= 4; ++c)
         if (reply.contains(QStringLiteral("^c%1").arg(c)))
             ts[TsControlChannel] = QString::number(c);
-    ts[TsStatusBit] = reply.contains(QLatin1String("^uS^")) ? QStringLiteral("1") : QStringLiteral("0");
-    ts[TsEndCode] = reply.contains(QLatin1String("^tS^")) ? QStringLiteral("1") : QStringLiteral("0");
-    ts[TsEdacsIdFormat] = reply.contains(QLatin1String("^eD^")) ? QStringLiteral("1") : QStringLiteral("0");
+    ts[TsStatusBit] =
+        reply.contains(QLatin1String("^uS^")) ? QStringLiteral("1") : QStringLiteral("0");
+    ts[TsEndCode] =
+        reply.contains(QLatin1String("^tS^")) ? QStringLiteral("1") : QStringLiteral("0");
+    ts[TsEdacsIdFormat] =
+        reply.contains(QLatin1String("^eD^")) ? QStringLiteral("1") : QStringLiteral("0");
     for (int i = 0; i < 8; ++i) {
         QString &code = bank.trunkParams[size_t(i)][0];
         code.clear();
@@ -87,10 +100,14 @@ void filter_freqs(const QString &text, Memory &mem, int firstN, int lastN)
         ch[FieldMode].clear();
         ch[FieldTone].clear();
         ch[FieldAttenuator] = QStringLiteral("0");
-        ch[FieldDelay] = rec.contains(QLatin1String("^DS")) ? QStringLiteral("1") : QStringLiteral("0");
-        ch[FieldLockout] = rec.contains(QLatin1String("^LS")) ? QStringLiteral("1") : QStringLiteral("0");
-        ch[FieldTrunk] = rec.contains(QLatin1String("^HS")) ? QStringLiteral("1") : QStringLiteral("0");
-        ch[FieldPriority] = rec.contains(QLatin1String("^PS")) ? QStringLiteral("1") : QStringLiteral("0");
+        ch[FieldDelay] =
+            rec.contains(QLatin1String("^DS")) ? QStringLiteral("1") : QStringLiteral("0");
+        ch[FieldLockout] =
+            rec.contains(QLatin1String("^LS")) ? QStringLiteral("1") : QStringLiteral("0");
+        ch[FieldTrunk] =
+            rec.contains(QLatin1String("^HS")) ? QStringLiteral("1") : QStringLiteral("0");
+        ch[FieldPriority] =
+            rec.contains(QLatin1String("^PS")) ? QStringLiteral("1") : QStringLiteral("0");
     }
 }
 

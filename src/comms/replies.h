@@ -10,15 +10,19 @@
 namespace jov {
 
 // Byte counts a read waits for before it takes a reply.
-constexpr int BankReplyBytes = 3310;  // one channel bank
-constexpr int GroupReplyBytes = 283;  // one talkgroup group of ten entries
+constexpr int BankReplyBytes = 3310; // one channel bank
+constexpr int GroupReplyBytes = 283; // one talkgroup group of ten entries
 
 // Replies are searched as text, one character per received byte.
-inline QString reply_text(const QByteArray &bytes) { return QString::fromLatin1(bytes); }
+inline QString reply_text(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
 
 // The ten chain-search ranges from the reply to "J1"; ranges whose marker is missing keep
 // their values.
-void parse_chain_search_reply(const QString &reply, std::array<SearchRange, SearchRangeCount> &ranges);
+void parse_chain_search_reply(const QString &reply,
+                              std::array<SearchRange, SearchRangeCount> &ranges);
 
 // trunk_type of a trunk reply by its markers; 0 when none is found.
 int trunk_type_of_reply(const QString &reply);
@@ -47,10 +51,10 @@ void reset_trunk_for_read(Bank &bank);
 // have filled keep their content.
 struct ReadReplies
 {
-    std::optional<QString> chain;                     // reply to "J1"
-    std::array<std::optional<QString>, 10> trunk;     // replies to "B1".."B10"
-    std::array<std::optional<QString>, 10> banks;     // complete channel bank replies
-    std::array<std::optional<QString>, 101> groups;   // complete talkgroup group replies, 1..100
+    std::optional<QString> chain;                   // reply to "J1"
+    std::array<std::optional<QString>, 10> trunk;   // replies to "B1".."B10"
+    std::array<std::optional<QString>, 10> banks;   // complete channel bank replies
+    std::array<std::optional<QString>, 101> groups; // complete talkgroup group replies, 1..100
 
     bool anything() const;
     void clear() { *this = ReadReplies(); }

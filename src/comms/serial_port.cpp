@@ -6,10 +6,10 @@
 namespace jov {
 
 QtSerialPort::QtSerialPort(QObject *parent)
-    : SerialPort(parent)
-    , m_port(std::make_unique<QSerialPort>())
+    : SerialPort(parent), m_port(std::make_unique<QSerialPort>())
 {
-    connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(int(e)); });
+    connect(m_port.get(), &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError e) { onError(int(e)); });
 }
 
 QtSerialPort::~QtSerialPort()
@@ -40,7 +40,8 @@ void QtSerialPort::applySettings()
                                                      : QSerialPort::NoParity);
     const int bits = p.value(2, QStringLiteral("8")).toInt();
     m_port->setDataBits(bits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
-    m_port->setStopBits(p.value(3) == QLatin1String("2") ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    m_port->setStopBits(p.value(3) == QLatin1String("2") ? QSerialPort::TwoStop
+                                                         : QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     // Lines a device cannot drive (pseudo-terminals, some adapters) are not an error here.
     m_port->clearError();
@@ -75,7 +76,8 @@ int QtSerialPort::open()
     if (!m_port->open(QIODevice::ReadWrite)) {
         const auto e = m_port->error();
         m_port->clearError();
-        return e == QSerialPort::PermissionError || e == QSerialPort::OpenError ? PortInUse : PortNotAvailable;
+        return e == QSerialPort::PermissionError || e == QSerialPort::OpenError ? PortInUse
+                                                                                : PortNotAvailable;
     }
     applySettings();
     m_port->setDataTerminalReady(m_dtr);

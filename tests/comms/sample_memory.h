@@ -16,13 +16,14 @@ inline jov::Document sample_document()
     Document doc;
     doc.empty_all_cells();
     doc.set_default_bank_names();
-    static const char *const freqs[] = {"146.52",   "155.475", "453.00625", "851.0125", "118.0125",
-                                        "162.55",   "29.5",    "1296",      "462.5625", "0"};
+    static const char *const freqs[] = {"146.52", "155.475", "453.00625", "851.0125", "118.0125",
+                                        "162.55", "29.5",    "1296",      "462.5625", "0"};
     for (int b = 0; b < RealBankCount; ++b) {
         for (int c = 1; c <= ChannelsPerBank; ++c) {
             Channel &ch = doc.channel(c, b);
             const int k = b * 7 + c;
-            ch[FieldFreq] = c % 10 == 0 ? QStringLiteral("Empty") : QString::fromLatin1(freqs[k % 9]);
+            ch[FieldFreq] =
+                c % 10 == 0 ? QStringLiteral("Empty") : QString::fromLatin1(freqs[k % 9]);
             ch[FieldTag] = QStringLiteral("B%1 C%2").arg(b + 1).arg(c);
             ch[FieldMode] = QStringLiteral("1");
             ch[FieldTone] = QString::number(k % 20);
@@ -48,9 +49,12 @@ inline jov::Document sample_document()
                 bank.trunkParams[size_t(i)][0] = QString::fromLatin1(blocks[i]);
         }
         if (type == 5) {
-            bank.trunkParams[0] = {QStringLiteral("0136.0000"), QStringLiteral("0150.5000"), QStringLiteral("")};
-            bank.trunkParams[1] = {QStringLiteral("012.5"), QStringLiteral("025.0"), QStringLiteral("")};
-            bank.trunkParams[2] = {QStringLiteral("380"), QStringLiteral("400"), QStringLiteral("")};
+            bank.trunkParams[0] = {QStringLiteral("0136.0000"), QStringLiteral("0150.5000"),
+                                   QStringLiteral("")};
+            bank.trunkParams[1] = {QStringLiteral("012.5"), QStringLiteral("025.0"),
+                                   QStringLiteral("")};
+            bank.trunkParams[2] = {QStringLiteral("380"), QStringLiteral("400"),
+                                   QStringLiteral("")};
         }
         for (int e = 1; e <= TalkgroupsPerBank; ++e) {
             TalkgroupEntry &t = bank.talkgroups[size_t(e)];
@@ -58,12 +62,33 @@ inline jov::Document sample_document()
                 continue; // free entries between the used ones
             QString id;
             switch (type) {
-            case 1: case 3: case 4: case 5: id = QString::number(e * 613 % 65535); break;
-            case 2: id = QStringLiteral("%1-%2").arg(100 + e).arg(e % 16, 2, 10, QLatin1Char('0')); break;
-            case 6: id = e % 2 ? QStringLiteral("%1-%2").arg(e % 16, 2, 10, QLatin1Char('0')).arg(e % 16, 2, 10, QLatin1Char('0')) : QString::number(e * 11); break;
-            case 7: id = e % 2 ? QString::number(e) : QStringLiteral("1%1%2").arg(e % 20 + 1, 2, 10, QLatin1Char('0')).arg(e, 3, 10, QLatin1Char('0')); break;
-            case 8: id = QString::number(e * 7); break;
-            default: id = QString::number(e); break;
+            case 1:
+            case 3:
+            case 4:
+            case 5:
+                id = QString::number(e * 613 % 65535);
+                break;
+            case 2:
+                id = QStringLiteral("%1-%2").arg(100 + e).arg(e % 16, 2, 10, QLatin1Char('0'));
+                break;
+            case 6:
+                id = e % 2 ? QStringLiteral("%1-%2")
+                                 .arg(e % 16, 2, 10, QLatin1Char('0'))
+                                 .arg(e % 16, 2, 10, QLatin1Char('0'))
+                           : QString::number(e * 11);
+                break;
+            case 7:
+                id = e % 2 ? QString::number(e)
+                           : QStringLiteral("1%1%2")
+                                 .arg(e % 20 + 1, 2, 10, QLatin1Char('0'))
+                                 .arg(e, 3, 10, QLatin1Char('0'));
+                break;
+            case 8:
+                id = QString::number(e * 7);
+                break;
+            default:
+                id = QString::number(e);
+                break;
             }
             t[TgId] = id;
             t[TgTag] = QStringLiteral("TG %1").arg(e);

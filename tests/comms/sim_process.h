@@ -10,10 +10,23 @@
 #include <QStringList>
 #include <QTest>
 
+// pro433-sim needs pseudo-terminals: there is none on Windows.
+#ifdef Q_OS_WIN
+#define JOV_NEEDS_SIMULATOR() QSKIP("pro433-sim is not available on Windows")
+#else
+#define JOV_NEEDS_SIMULATOR() (void)0
+#endif
+
 namespace jovtest {
 
-inline QString sim_program() { return QStringLiteral(JOV_BINARY_DIR "/tools/scanner-sim/pro433-sim"); }
-inline QString cli_program() { return QStringLiteral(JOV_BINARY_DIR "/src/cli/jov433-cli"); }
+inline QString sim_program()
+{
+    return QStringLiteral(JOV_BINARY_DIR "/tools/scanner-sim/pro433-sim");
+}
+inline QString cli_program()
+{
+    return QStringLiteral(JOV_BINARY_DIR "/src/cli/jov433-cli");
+}
 
 class SimProcess
 {

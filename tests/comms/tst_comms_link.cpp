@@ -51,7 +51,8 @@ struct Link
     }
 };
 
-CommSession::Selection banks(std::initializer_list<int> list, bool freqs = true, bool trunk = true, bool chain = false)
+CommSession::Selection banks(std::initializer_list<int> list, bool freqs = true, bool trunk = true,
+                             bool chain = false)
 {
     CommSession::Selection s;
     s.banks.fill(false);
@@ -93,8 +94,11 @@ void TestCommsLink::missingRepliesEndTheReadWithAMessage_data()
     QTest::addColumn<QString>("drop");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("banksRead");
-    QTest::newRow("channel bank 3") << "C201" << "No reply from the scanner for channel bank 3" << 2;
-    QTest::newRow("talkgroup group 12") << "I12" << "No reply from the scanner for talkgroup group 12 (bank 2)" << 3;
+    QTest::newRow("channel bank 3") << "C201"
+                                    << "No reply from the scanner for channel bank 3" << 2;
+    QTest::newRow("talkgroup group 12")
+        << "I12"
+        << "No reply from the scanner for talkgroup group 12 (bank 2)" << 3;
 }
 
 void TestCommsLink::missingRepliesEndTheReadWithAMessage()
@@ -110,7 +114,8 @@ void TestCommsLink::missingRepliesEndTheReadWithAMessage()
     QVERIFY(link.session.startRead(doc.mem, banks({1, 2, 3})));
     QCOMPARE(link.wait(), CommSession::Outcome::TimedOut);
     QCOMPARE(link.prompter.messages.size(), 1);
-    QVERIFY2(link.prompter.messages.first().startsWith(message), qPrintable(link.prompter.messages.first()));
+    QVERIFY2(link.prompter.messages.first().startsWith(message),
+             qPrintable(link.prompter.messages.first()));
     QVERIFY(!link.port.isOpen());
     QVERIFY(link.session.closingFrameSent());
     QVERIFY(link.session.readApplied());
@@ -138,7 +143,8 @@ void TestCommsLink::slowRepliesAreWaitedFor()
     QCOMPARE(link.wait(), CommSession::Outcome::Completed);
     QVERIFY(link.prompter.messages.isEmpty());
     QVERIFY(link.session.replies().banks[1]->size() >= BankReplyBytes);
-    QCOMPARE(doc.channel(100, 1)[FieldFreq], QStringLiteral("0000.0000")); // the last record came too
+    QCOMPARE(doc.channel(100, 1)[FieldFreq],
+             QStringLiteral("0000.0000")); // the last record came too
 }
 
 void TestCommsLink::garbledRepliesTouchOnlyWhatWasRead()
@@ -186,7 +192,8 @@ void TestCommsLink::scannerHangsUp()
         QVERIFY(link.session.startSend(doc.mem, records, CommSession::Selection()));
     QCOMPARE(link.wait(), CommSession::Outcome::ConnectionLost);
     QCOMPARE(link.prompter.messages.size(), 1);
-    QVERIFY(link.prompter.messages.first().startsWith(QLatin1String("The connection to the scanner was lost")));
+    QVERIFY(link.prompter.messages.first().startsWith(
+        QLatin1String("The connection to the scanner was lost")));
     QVERIFY(!link.port.isOpen());
     QVERIFY(!link.session.running());
     QVERIFY(!link.session.closingFrameSent());
@@ -216,7 +223,8 @@ void TestCommsLink::autodetectSkipsABusyPort()
     QCOMPARE(link.wait(), CommSession::Outcome::NotDetected);
     // Busy ports are passed over silently; only "not detected" is said.
     QCOMPARE(link.prompter.messages.size(), 1);
-    QVERIFY(link.prompter.messages.first().startsWith(QLatin1String("PRO 433/528/2051 scanner not detected")));
+    QVERIFY(link.prompter.messages.first().startsWith(
+        QLatin1String("PRO 433/528/2051 scanner not detected")));
     other.close();
     QVERIFY(link.session.startRead(doc.mem, banks({1}, false, true)));
     QCOMPARE(link.wait(), CommSession::Outcome::Completed);

@@ -44,7 +44,8 @@ void TestCommsRecords::frames_data()
     QTest::newRow("checksum 0") << 1 << 0 << QByteArray("C\xB7") << "81 05 01 00 43 B7 00 0D";
     QTest::newRow("identify") << 17 << 0 << QByteArray(1, '\0') << "81 04 11 00 00 EB 0D";
     QTest::newRow("closing") << 18 << 0 << QByteArray(1, '\0') << "81 04 12 00 00 EA 0D";
-    QTest::newRow("empty payload") << 1 << 0 << QByteArray() << hex_bytes(build_frame(1, 0, QByteArray("C10^F144.000")));
+    QTest::newRow("empty payload")
+        << 1 << 0 << QByteArray() << hex_bytes(build_frame(1, 0, QByteArray("C10^F144.000")));
 }
 
 void TestCommsRecords::frames()
@@ -91,12 +92,30 @@ void TestCommsRecords::channelRecords_data()
     QTest::addColumn<QString>("flags"); // delay, lockout, trunk, priority
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("cellAfter");
-    QTest::newRow("bank 0 ch 5") << 5 << "146.52" << "1100" << "C5^F0146.5200^LS^HR^PR^DS" << "0146.5200";
-    QTest::newRow("trunk flag") << 101 << " 146.5200 " << "1010" << "C101^F0146.5200^LR^HS^PR^DS" << "0146.5200";
-    QTest::newRow("6.25 kHz") << 1000 << "453.00625" << "0001" << "C1000^F0453.0062^LR^HR^PS^DR" << "0453.00625";
-    QTest::newRow("empty channel") << 7 << "0000.0000" << "0000" << "C7^F0000.0000^LR^HR^PR^DR" << "0000.0000";
-    QTest::newRow("Empty text") << 8 << "Empty" << "0000" << "C8^FEmpty.000^LR^HR^PR^DR" << "Empty.000";
-    QTest::newRow("1296 MHz") << 9 << "1296.0125" << "xx11" << "C9^F1296.0125^LR^HS^PS^DR" << "1296.0125";
+    QTest::newRow("bank 0 ch 5") << 5 << "146.52"
+                                 << "1100"
+                                 << "C5^F0146.5200^LS^HR^PR^DS"
+                                 << "0146.5200";
+    QTest::newRow("trunk flag") << 101 << " 146.5200 "
+                                << "1010"
+                                << "C101^F0146.5200^LR^HS^PR^DS"
+                                << "0146.5200";
+    QTest::newRow("6.25 kHz") << 1000 << "453.00625"
+                              << "0001"
+                              << "C1000^F0453.0062^LR^HR^PS^DR"
+                              << "0453.00625";
+    QTest::newRow("empty channel") << 7 << "0000.0000"
+                                   << "0000"
+                                   << "C7^F0000.0000^LR^HR^PR^DR"
+                                   << "0000.0000";
+    QTest::newRow("Empty text") << 8 << "Empty"
+                                << "0000"
+                                << "C8^FEmpty.000^LR^HR^PR^DR"
+                                << "Empty.000";
+    QTest::newRow("1296 MHz") << 9 << "1296.0125"
+                              << "xx11"
+                              << "C9^F1296.0125^LR^HS^PS^DR"
+                              << "1296.0125";
 }
 
 void TestCommsRecords::channelRecords()
@@ -121,21 +140,36 @@ void TestCommsRecords::talkgroupIds_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("type 1 leading zeros") << 1 << "00123" << "123";
-    QTest::newRow("type 4 zero") << 4 << "0" << "";
-    QTest::newRow("type 5 cut to six") << 5 << "1234567" << "123456";
-    QTest::newRow("type 2 without dash") << 2 << "1234" << "";
-    QTest::newRow("type 2 block-fleet") << 2 << "100-12" << "100-12";
-    QTest::newRow("type 6 short AFS") << 6 << "1-5" << "1-5***";
-    QTest::newRow("type 6 AFS") << 6 << "01-05" << "01-05*";
-    QTest::newRow("type 6 decimal") << 6 << "0022" << "22";
-    QTest::newRow("type 6 zero") << 6 << "000" << "";
-    QTest::newRow("type 7 one digit") << 7 << "5" << "001005";
-    QTest::newRow("type 7 five digits") << 7 << "12345" << "012345";
-    QTest::newRow("type 7 full ID kept") << 7 << "101254" << "101254";
-    QTest::newRow("type 7 zero") << 7 << "000" << "";
-    QTest::newRow("type 8 unchanged") << 8 << "1-2 x" << "1-2 x";
-    QTest::newRow("type 0 unchanged") << 0 << "abc" << "abc";
+    QTest::newRow("type 1 leading zeros") << 1 << "00123"
+                                          << "123";
+    QTest::newRow("type 4 zero") << 4 << "0"
+                                 << "";
+    QTest::newRow("type 5 cut to six") << 5 << "1234567"
+                                       << "123456";
+    QTest::newRow("type 2 without dash") << 2 << "1234"
+                                         << "";
+    QTest::newRow("type 2 block-fleet") << 2 << "100-12"
+                                        << "100-12";
+    QTest::newRow("type 6 short AFS") << 6 << "1-5"
+                                      << "1-5***";
+    QTest::newRow("type 6 AFS") << 6 << "01-05"
+                                << "01-05*";
+    QTest::newRow("type 6 decimal") << 6 << "0022"
+                                    << "22";
+    QTest::newRow("type 6 zero") << 6 << "000"
+                                 << "";
+    QTest::newRow("type 7 one digit") << 7 << "5"
+                                      << "001005";
+    QTest::newRow("type 7 five digits") << 7 << "12345"
+                                        << "012345";
+    QTest::newRow("type 7 full ID kept") << 7 << "101254"
+                                         << "101254";
+    QTest::newRow("type 7 zero") << 7 << "000"
+                                 << "";
+    QTest::newRow("type 8 unchanged") << 8 << "1-2 x"
+                                      << "1-2 x";
+    QTest::newRow("type 0 unchanged") << 0 << "abc"
+                                      << "abc";
 }
 
 void TestCommsRecords::talkgroupIds()
@@ -151,11 +185,13 @@ void TestCommsRecords::buildSendRecordsAndTrace()
     Memory mem;
     Bank &b0 = mem.banks[0];
     b0.trunkType = QStringLiteral("1");
-    b0.talkgroups[1] = {QStringLiteral("00123"), QStringLiteral("Fire"), QStringLiteral("0"), QStringLiteral("0"), QString()};
+    b0.talkgroups[1] = {QStringLiteral("00123"), QStringLiteral("Fire"), QStringLiteral("0"),
+                        QStringLiteral("0"), QString()};
     b0.talkgroups[2] = {QString(), QString(), QStringLiteral("1"), QString(), QString()};
     Bank &b9 = mem.banks[9];
     b9.trunkType = QStringLiteral("7");
-    b9.talkgroups[100] = {QStringLiteral("5"), QString(), QStringLiteral("1"), QStringLiteral("1"), QString()};
+    b9.talkgroups[100] = {QStringLiteral("5"), QString(), QStringLiteral("1"), QStringLiteral("1"),
+                          QString()};
     b9.channels[100][FieldFreq] = QStringLiteral("162.55");
     SendRecords rec;
     rec.bankTrunk[3] = QStringLiteral("stale");
@@ -177,31 +213,41 @@ void TestCommsRecords::buildSendRecordsAndTrace()
 void TestCommsRecords::trunkRecords_data()
 {
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QStringList>("settings"); // control channel, status bit, end code, edacs format
-    QTest::addColumn<QStringList>("params");   // block codes or base/step/offset of three plans
+    QTest::addColumn<QStringList>(
+        "settings");                         // control channel, status bit, end code, edacs format
+    QTest::addColumn<QStringList>("params"); // block codes or base/step/offset of three plans
     QTest::addColumn<int>("bank");
     QTest::addColumn<QString>("record");
     QTest::addColumn<QStringList>("stored");
     const QStringList none;
     QTest::newRow("type 0") << "0" << none << none << 0 << "B1^HN" << none;
     QTest::newRow("empty type") << "" << none << none << 0 << "B1^HN" << none;
-    QTest::newRow("type 1 with plan") << "1" << QStringList{"3", "0", "1", ""} << none << 1 << "B2^HM2^LR^uR^tS^TS^c3" << none;
-    QTest::newRow("type 1 no plan") << "1" << QStringList{"-1", "1", "0", ""} << none << 0 << "B1^HM2^LR^uS^tR^TS" << none;
+    QTest::newRow("type 1 with plan")
+        << "1" << QStringList{"3", "0", "1", ""} << none << 1 << "B2^HM2^LR^uR^tS^TS^c3" << none;
+    QTest::newRow("type 1 no plan")
+        << "1" << QStringList{"-1", "1", "0", ""} << none << 0 << "B1^HM2^LR^uS^tR^TS" << none;
     QTest::newRow("type 2 fleet map")
-        << "2" << QStringList{"1", "1", "0", ""} << QStringList{"4", "4", "4", "4", "4", "4", "12", "12"} << 2
+        << "2" << QStringList{"1", "1", "0", ""}
+        << QStringList{"4", "4", "4", "4", "4", "4", "12", "12"} << 2
         << "B3^HM1^LR^uS^f0-4^f1-4^f2-4^f3-4^f4-4^f5-4^f6-12^f7-12^tR^TS^c1" << none;
     QTest::newRow("type 2 zero blocks")
-        << "2" << QStringList{"", "0", "0", ""} << QStringList{"", "00", "3", "", "", "", "", ""} << 0
-        << "B1^HM1^LR^uR^f0-0^f1-0^f2-3^f3-0^f4-0^f5-0^f6-0^f7-0^tR^TS" << QStringList{"0", "0", "3", "0", "0", "0", "0", "0"};
-    QTest::newRow("type 3 travels as HM2") << "3" << QStringList{"0", "1", "1", ""} << none << 9 << "B10^HM2^LR^uS^tS^TS^c0" << none;
-    QTest::newRow("type 4") << "4" << QStringList{"2", "1", "1", ""} << none << 4 << "B5^HM3^LR^uS^tS^TS" << none;
+        << "2" << QStringList{"", "0", "0", ""} << QStringList{"", "00", "3", "", "", "", "", ""}
+        << 0 << "B1^HM1^LR^uR^f0-0^f1-0^f2-3^f3-0^f4-0^f5-0^f6-0^f7-0^tR^TS"
+        << QStringList{"0", "0", "3", "0", "0", "0", "0", "0"};
+    QTest::newRow("type 3 travels as HM2")
+        << "3" << QStringList{"0", "1", "1", ""} << none << 9 << "B10^HM2^LR^uS^tS^TS^c0" << none;
+    QTest::newRow("type 4") << "4" << QStringList{"2", "1", "1", ""} << none << 4
+                            << "B5^HM3^LR^uS^tS^TS" << none;
     QTest::newRow("type 5 band plans")
         << "5" << QStringList{"", "1", "0", ""}
         << QStringList{"136", "12.5", "0380", "150.1", "6.25", "", "", "", ""} << 5
         << "B6^HM4^LR^b0136.0000^s012.5^o380^b0150.1000^s006.2^o0^b0000.0000^s000.0^o0^uS^tR^TS"
-        << QStringList{"0136.0000", "012.5", "380", "0150.1000", "006.2", "0", "0000.0000", "000.0", "0"};
-    QTest::newRow("type 6 decimal IDs") << "6" << QStringList{"", "", "", "1"} << none << 6 << "B7^HE^LR^eD^TS" << none;
-    QTest::newRow("type 6 AFS") << "6" << QStringList{"", "", "", "0"} << none << 6 << "B7^HE^LR^eA^TS" << none;
+        << QStringList{"0136.0000", "012.5",     "380",   "0150.1000", "006.2",
+                       "0",         "0000.0000", "000.0", "0"};
+    QTest::newRow("type 6 decimal IDs")
+        << "6" << QStringList{"", "", "", "1"} << none << 6 << "B7^HE^LR^eD^TS" << none;
+    QTest::newRow("type 6 AFS") << "6" << QStringList{"", "", "", "0"} << none << 6
+                                << "B7^HE^LR^eA^TS" << none;
     QTest::newRow("type 7") << "7" << none << none << 7 << "B8^HL^LR^TS" << none;
     QTest::newRow("type 8") << "8" << none << none << 8 << "B9^HES^LR^TS" << none;
     QTest::newRow("unknown type") << "9" << none << none << 3 << "B4^" << none;
@@ -232,7 +278,8 @@ void TestCommsRecords::trunkRecords()
     }
     QCOMPARE(create_tsysdata(b, bank), record);
     for (int i = 0; i < stored.size(); ++i)
-        QCOMPARE(plans ? b.trunkParams[size_t(i % 3)][size_t(i / 3)] : b.trunkParams[size_t(i)][0], stored[i]);
+        QCOMPARE(plans ? b.trunkParams[size_t(i % 3)][size_t(i / 3)] : b.trunkParams[size_t(i)][0],
+                 stored[i]);
 }
 
 void TestCommsRecords::chainSearchRecords()
@@ -257,7 +304,9 @@ void TestCommsRecords::channelAndTalkgroupReplies()
     mem.banks[0].channels[7][FieldTag] = QStringLiteral("Old");
     mem.banks[0].channels[7][FieldCarNo] = QStringLiteral("12");
     mem.banks[0].channels[8][FieldFreq] = QStringLiteral("160.0000");
-    filter_freqs(QStringLiteral("xxC0007^F0155.4750^LR^HR^PS^DR\x0d\x81yyC0101^F0146.5200^LS^HS^PR^DS"), mem);
+    filter_freqs(
+        QStringLiteral("xxC0007^F0155.4750^LR^HR^PS^DR\x0d\x81yyC0101^F0146.5200^LS^HS^PR^DS"),
+        mem);
     const Channel &c = mem.banks[0].channels[7];
     QCOMPARE(c[FieldFreq], QStringLiteral("0155.4750"));
     QCOMPARE(c[FieldPriority], QStringLiteral("1"));
@@ -265,7 +314,8 @@ void TestCommsRecords::channelAndTalkgroupReplies()
         QCOMPARE(c[f], QStringLiteral("0"));
     QCOMPARE(c[FieldTag], QString());
     QCOMPARE(c[FieldCarNo], QStringLiteral("12")); // not carried, left alone
-    QCOMPARE(mem.banks[0].channels[8][FieldFreq], QStringLiteral("160.0000")); // no record: unchanged
+    QCOMPARE(mem.banks[0].channels[8][FieldFreq],
+             QStringLiteral("160.0000")); // no record: unchanged
     QCOMPARE(mem.banks[1].channels[1][FieldDelay], QStringLiteral("1"));
     QCOMPARE(mem.banks[1].channels[1][FieldTrunk], QStringLiteral("1"));
 
@@ -273,9 +323,10 @@ void TestCommsRecords::channelAndTalkgroupReplies()
     mem.banks[2].trunkType = QStringLiteral("2");
     mem.banks[3].trunkType = QStringLiteral("0");
     mem.banks[4].trunkType = QStringLiteral("8");
-    filter_ids(QStringLiteral("I013^R04^E004711^LS^PR I013^R05^E000000^LR^PR I021^R01^E0127-0^LR^PR "
-                              "I022^R01^E000123^LR^PR I031^R01^E000123^LR^PR I041^R03^E000000^LR^PR"),
-               mem);
+    filter_ids(
+        QStringLiteral("I013^R04^E004711^LS^PR I013^R05^E000000^LR^PR I021^R01^E0127-0^LR^PR "
+                       "I022^R01^E000123^LR^PR I031^R01^E000123^LR^PR I041^R03^E000000^LR^PR"),
+        mem);
     const TalkgroupEntry &e = mem.banks[1].talkgroups[24];
     QCOMPARE(e[TgId], QStringLiteral("4711"));
     QCOMPARE(e[TgTag], QStringLiteral("004711"));
@@ -292,8 +343,9 @@ void TestCommsRecords::chainSearchReply()
 {
     std::array<SearchRange, SearchRangeCount> ranges;
     ranges[4] = {QStringLiteral("406"), QStringLiteral("420")};
-    parse_chain_search_reply(QStringLiteral("\x81\x1b\x05\x00J1^W0144.0000^U0148.0000\x12\x0dJ10^W1240.0000^U1300.0000"),
-                             ranges);
+    parse_chain_search_reply(
+        QStringLiteral("\x81\x1b\x05\x00J1^W0144.0000^U0148.0000\x12\x0dJ10^W1240.0000^U1300.0000"),
+        ranges);
     QCOMPARE(ranges[0][0], QStringLiteral("0144.0000"));
     QCOMPARE(ranges[0][1], QStringLiteral("0148.0000"));
     QCOMPARE(ranges[9][0], QStringLiteral("1240.0000"));
@@ -309,17 +361,24 @@ void TestCommsRecords::trunkReplies_data()
     QTest::addColumn<QStringList>("params");
     const QString head5 = QStringLiteral("....B6^HM4^LR^uS^tS^TS^").leftJustified(67, u' ');
     QTest::newRow("band plans at their offsets")
-        << head5 + QStringLiteral("^b0136.0000^s012.5^o380^b0150.1000^s006.2^o400^b0000.0000^s000.0^o000^")
+        << head5 + QStringLiteral(
+                       "^b0136.0000^s012.5^o380^b0150.1000^s006.2^o400^b0000.0000^s000.0^o000^")
         << "5" << QStringList{"0", "1", "1", "0"}
-        << QStringList{"136.0000", "012.5", "380", "150.1000", "006.2", "400", "000.0000", "000.0", "000"};
-    QTest::newRow("type 2 blocks") << "....B3^HM1^LR^uR^f0-04^f1-04^f6-12^tR^TS^c4^" << "2"
-                                   << QStringList{"4", "0", "0", "0"}
+        << QStringList{"136.0000", "012.5",    "380",   "150.1000", "006.2",
+                       "400",      "000.0000", "000.0", "000"};
+    QTest::newRow("type 2 blocks") << "....B3^HM1^LR^uR^f0-04^f1-04^f6-12^tR^TS^c4^"
+                                   << "2" << QStringList{"4", "0", "0", "0"}
                                    << QStringList{"04", "04", "", "", "", "", "12", ""};
-    QTest::newRow("HM5 is type 3") << "B1^HM5^LR^uR^tS^TS^" << "3" << QStringList{"0", "0", "1", "0"} << QStringList();
-    QTest::newRow("EDACS decimal") << "B7^HE^LR^eD^TS^" << "6" << QStringList{"0", "0", "0", "1"} << QStringList();
-    QTest::newRow("EDACS SCT") << "B7^HES^LR^TS^" << "8" << QStringList{"0", "0", "0", "0"} << QStringList();
-    QTest::newRow("LTR") << "B7^HL^LR^TS^" << "7" << QStringList{"0", "0", "0", "0"} << QStringList();
-    QTest::newRow("no marker") << "garbage" << "0" << QStringList{"0", "0", "0", "0"} << QStringList();
+    QTest::newRow("HM5 is type 3") << "B1^HM5^LR^uR^tS^TS^"
+                                   << "3" << QStringList{"0", "0", "1", "0"} << QStringList();
+    QTest::newRow("EDACS decimal") << "B7^HE^LR^eD^TS^"
+                                   << "6" << QStringList{"0", "0", "0", "1"} << QStringList();
+    QTest::newRow("EDACS SCT") << "B7^HES^LR^TS^"
+                               << "8" << QStringList{"0", "0", "0", "0"} << QStringList();
+    QTest::newRow("LTR") << "B7^HL^LR^TS^"
+                         << "7" << QStringList{"0", "0", "0", "0"} << QStringList();
+    QTest::newRow("no marker") << "garbage"
+                               << "0" << QStringList{"0", "0", "0", "0"} << QStringList();
 }
 
 void TestCommsRecords::trunkReplies()
@@ -352,8 +411,9 @@ void TestCommsRecords::readKeepsWhatDidNotArrive()
         for (int c = 1; c <= 100; ++c)
             mem.banks[size_t(b)].channels[size_t(c)][FieldFreq] = QStringLiteral("151.0000");
         for (int e = 1; e <= 100; ++e)
-            mem.banks[size_t(b)].talkgroups[size_t(e)] = {QStringLiteral("77"), QStringLiteral("T"), QStringLiteral("1"),
-                                                          QStringLiteral("1"), QString()};
+            mem.banks[size_t(b)].talkgroups[size_t(e)] = {QStringLiteral("77"), QStringLiteral("T"),
+                                                          QStringLiteral("1"), QStringLiteral("1"),
+                                                          QString()};
     }
     const Memory before = mem;
     ReadReplies r;
@@ -398,8 +458,9 @@ void TestCommsRecords::linkSettings()
     {
         const char *key;
         const char *stored;
-    } values[] = {{"comport", "25x"}, {"autodetect", "2x"}, {"delay1", "10x"}, {"stopbit", "1x"},
-                  {"banksel4", "5x"}, {"optionsel1", "0x"}, {"rts_setting1", "1x"}};
+    } values[] = {{"comport", "25x"},    {"autodetect", "2x"}, {"delay1", "10x"},
+                  {"stopbit", "1x"},     {"banksel4", "5x"},   {"optionsel1", "0x"},
+                  {"rts_setting1", "1x"}};
     for (const auto &v : values)
         reg.write_registry_value(QString::fromLatin1(v.key), QString::fromLatin1(v.stored));
     LinkSettings s = LinkSettings::load(reg);
@@ -416,9 +477,12 @@ void TestCommsRecords::linkSettings()
     s.comport = 14;
     s.comdevice = QStringLiteral("/dev/ttyUSB0");
     s.save(reg);
-    QCOMPARE(reg.read_registry_value(QStringLiteral("comport"), QStringLiteral("x")), QStringLiteral("14"));
-    QCOMPARE(reg.read_registry_value(QStringLiteral("comdevice"), QStringLiteral("x")), QStringLiteral("/dev/ttyUSB0"));
-    QCOMPARE(reg.read_registry_value(QStringLiteral("banksel4"), QStringLiteral("x")), QStringLiteral("0"));
+    QCOMPARE(reg.read_registry_value(QStringLiteral("comport"), QStringLiteral("x")),
+             QStringLiteral("14"));
+    QCOMPARE(reg.read_registry_value(QStringLiteral("comdevice"), QStringLiteral("x")),
+             QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(reg.read_registry_value(QStringLiteral("banksel4"), QStringLiteral("x")),
+             QStringLiteral("0"));
     QCOMPARE(clamp_port_number(QStringLiteral("25")), 1);
     QCOMPARE(clamp_port_number(QStringLiteral("ab")), 1);
     QCOMPARE(clamp_port_number(QStringLiteral("19")), 19);

@@ -10,7 +10,10 @@
 
 namespace jovtest {
 
-inline bool same_number(const QString &a, const QString &b) { return jov::fixed_value(a, 4) == jov::fixed_value(b, 4); }
+inline bool same_number(const QString &a, const QString &b)
+{
+    return jov::fixed_value(a, 4) == jov::fixed_value(b, 4);
+}
 
 // `sent`: the memory as it stood after the send (the records' forms written back);
 // `got`: the memory a read of every bank and kind produced.
@@ -22,7 +25,10 @@ inline void check_read_back(const jov::Memory &sent, const jov::Memory &got)
             const Channel &s = sent.banks[size_t(b)].channels[size_t(c)];
             const Channel &g = got.banks[size_t(b)].channels[size_t(c)];
             QVERIFY2(same_number(s[FieldFreq], g[FieldFreq]),
-                     qPrintable(QStringLiteral("bank %1 ch %2: %3 vs %4").arg(b).arg(c).arg(s[FieldFreq], g[FieldFreq])));
+                     qPrintable(QStringLiteral("bank %1 ch %2: %3 vs %4")
+                                    .arg(b)
+                                    .arg(c)
+                                    .arg(s[FieldFreq], g[FieldFreq])));
             QCOMPARE(g[FieldFreq].size(), 9);
             for (int f : {FieldDelay, FieldLockout, FieldTrunk, FieldPriority})
                 QCOMPARE(g[f], s[f]);
@@ -37,21 +43,26 @@ inline void check_read_back(const jov::Memory &sent, const jov::Memory &got)
         const int type = sentType == 3 ? 1 : sentType; // type 3 travels as Type 2 (HM2)
         QCOMPARE(g.trunkType, QString::number(type));
         const bool motorola = type >= 1 && type <= 5;
-        QCOMPARE(g.trunkSettings[TsStatusBit], motorola ? s.trunkSettings[TsStatusBit] : QStringLiteral("0"));
-        QCOMPARE(g.trunkSettings[TsEndCode], motorola ? s.trunkSettings[TsEndCode] : QStringLiteral("0"));
+        QCOMPARE(g.trunkSettings[TsStatusBit],
+                 motorola ? s.trunkSettings[TsStatusBit] : QStringLiteral("0"));
+        QCOMPARE(g.trunkSettings[TsEndCode],
+                 motorola ? s.trunkSettings[TsEndCode] : QStringLiteral("0"));
         QCOMPARE(g.trunkSettings[TsControlChannel],
                  type == 1 || type == 2 ? s.trunkSettings[TsControlChannel] : QStringLiteral("0"));
-        QCOMPARE(g.trunkSettings[TsEdacsIdFormat], type == 6 ? s.trunkSettings[TsEdacsIdFormat] : QStringLiteral("0"));
+        QCOMPARE(g.trunkSettings[TsEdacsIdFormat],
+                 type == 6 ? s.trunkSettings[TsEdacsIdFormat] : QStringLiteral("0"));
         for (int i = 0; i < 8; ++i) {
             if (type == 2)
-                QCOMPARE(int_value(g.trunkParams[size_t(i)][0]), int_value(s.trunkParams[size_t(i)][0]));
+                QCOMPARE(int_value(g.trunkParams[size_t(i)][0]),
+                         int_value(s.trunkParams[size_t(i)][0]));
             else if (type != 5 || i > 2)
                 QCOMPARE(g.trunkParams[size_t(i)][0], QString());
         }
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (type == 5)
-                    QVERIFY(same_number(g.trunkParams[size_t(i)][size_t(j)], s.trunkParams[size_t(i)][size_t(j)]));
+                    QVERIFY(same_number(g.trunkParams[size_t(i)][size_t(j)],
+                                        s.trunkParams[size_t(i)][size_t(j)]));
                 else if (type != 2 || j > 0)
                     QCOMPARE(g.trunkParams[size_t(i)][size_t(j)], QString());
             }
@@ -59,7 +70,10 @@ inline void check_read_back(const jov::Memory &sent, const jov::Memory &got)
             const TalkgroupEntry &st = s.talkgroups[size_t(e)];
             const TalkgroupEntry &gt = g.talkgroups[size_t(e)];
             const QString where = QStringLiteral("bank %1 entry %2 type %3: sent '%4' got '%5'")
-                                      .arg(b).arg(e).arg(type).arg(st[TgId], gt[TgId]);
+                                      .arg(b)
+                                      .arg(e)
+                                      .arg(type)
+                                      .arg(st[TgId], gt[TgId]);
             if (type == 0) {
                 QVERIFY2(gt[TgId].isEmpty() && gt[TgTag].isEmpty(), qPrintable(where));
             } else if (st[TgId].isEmpty()) {
@@ -73,7 +87,9 @@ inline void check_read_back(const jov::Memory &sent, const jov::Memory &got)
                 QCOMPARE(gt[TgTag].size(), 6);
                 QVERIFY(same_number(gt[TgTag], st[TgId]));
             }
-            QCOMPARE(gt[TgLockout], st[TgLockout] == QLatin1String("1") && !gt[TgId].isEmpty() ? QStringLiteral("1") : QString());
+            QCOMPARE(gt[TgLockout], st[TgLockout] == QLatin1String("1") && !gt[TgId].isEmpty()
+                                        ? QStringLiteral("1")
+                                        : QString());
             QCOMPARE(gt[TgPriority], QString());
         }
     }

@@ -108,7 +108,9 @@ void TestRoundtrip::fullSendThenReadIntoEmptyDocument()
     jovtest::check_read_back(sent.mem, got.mem);
 
     const QString log = jovtest::read_text_file(dir.filePath(QStringLiteral("sim.log")));
-    QVERIFY2(!log.contains(QLatin1String("malformed")) && !log.contains(QLatin1String("bad checksum")), qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String("malformed")) &&
+                 !log.contains(QLatin1String("bad checksum")),
+             qPrintable(log));
 }
 
 void TestRoundtrip::cliSendReadAndSimulatorMemoryFile()
@@ -120,17 +122,19 @@ void TestRoundtrip::cliSendReadAndSimulatorMemoryFile()
     Document doc = jovtest::sample_document();
     QVERIFY(write_channel_file(doc.mem, in));
 
-    const CliResult frame = run_cli({QStringLiteral("frame"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("C1")});
+    const CliResult frame = run_cli(
+        {QStringLiteral("frame"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("C1")});
     QCOMPARE(frame.exitCode, 0);
     QCOMPARE(frame.out.trimmed(), QStringLiteral("81 05 01 01 43 31 85 0D"));
 
     {
         SimProcess sim({QStringLiteral("--memory"), memory});
         QVERIFY(sim.ok());
-        const CliResult send = run_cli({QStringLiteral("send"), in, QStringLiteral("--port"), sim.device(),
-                                        QStringLiteral("--banks"), QStringLiteral("1,3-4"), QStringLiteral("--kinds"),
-                                        QStringLiteral("freq,trunk,search"), QStringLiteral("--delay"),
-                                        QStringLiteral("10"), QStringLiteral("--pace"), QStringLiteral("0.2")});
+        const CliResult send =
+            run_cli({QStringLiteral("send"), in, QStringLiteral("--port"), sim.device(),
+                     QStringLiteral("--banks"), QStringLiteral("1,3-4"), QStringLiteral("--kinds"),
+                     QStringLiteral("freq,trunk,search"), QStringLiteral("--delay"),
+                     QStringLiteral("10"), QStringLiteral("--pace"), QStringLiteral("0.2")});
         QVERIFY2(send.exitCode == 0, qPrintable(send.out + send.err));
         QVERIFY(send.out.contains(QLatin1String("Scanner PRO-433 on ") + sim.device()));
         QVERIFY(send.out.contains(QLatin1String("Sending Tbank data:3 /10")));
@@ -144,9 +148,10 @@ void TestRoundtrip::cliSendReadAndSimulatorMemoryFile()
     // A new simulator starts from the saved memory; the read finds what the first one received.
     SimProcess sim({QStringLiteral("--memory"), memory});
     QVERIFY(sim.ok());
-    const CliResult read = run_cli({QStringLiteral("read"), QStringLiteral("--port"), sim.device(), QStringLiteral("-o"),
-                                    out, QStringLiteral("--banks"), QStringLiteral("1-4"), QStringLiteral("--pace"),
-                                    QStringLiteral("0.2")});
+    const CliResult read =
+        run_cli({QStringLiteral("read"), QStringLiteral("--port"), sim.device(),
+                 QStringLiteral("-o"), out, QStringLiteral("--banks"), QStringLiteral("1-4"),
+                 QStringLiteral("--pace"), QStringLiteral("0.2")});
     QVERIFY2(read.exitCode == 0, qPrintable(read.out + read.err));
     Document got;
     got.empty_all_cells();
@@ -157,7 +162,7 @@ void TestRoundtrip::cliSendReadAndSimulatorMemoryFile()
         QVERIFY(jovtest::same_number(got.channel(c, 0)[FieldFreq], doc.channel(c, 0)[FieldFreq]));
         QVERIFY(jovtest::same_number(got.channel(c, 3)[FieldFreq], doc.channel(c, 3)[FieldFreq]));
         QVERIFY(got.is_empty(c, 1)); // bank 2 was not sent
-        if (!doc.is_empty(c, 2)) // the file keeps no empty channels
+        if (!doc.is_empty(c, 2))     // the file keeps no empty channels
             QCOMPARE(got.channel(c, 2)[FieldLockout], doc.channel(c, 2)[FieldLockout]);
     }
     QCOMPARE(got.bank(2).trunkType, QStringLiteral("2"));

@@ -3,9 +3,9 @@
 #include "comms/kloon433.h"
 #include "gui_fixture.h"
 
+#include "../comms/sample_memory.h"
 #include "../comms/sim_process.h"
 #include "../e2e/roundtrip_check.h"
-#include "../comms/sample_memory.h"
 
 #include "prompter.h"
 #include "serial_port.h"
@@ -41,9 +41,10 @@ struct Fixture
     AppContext ctx;
 
     Fixture()
-        : folders(Folders::under(dir.path() + QStringLiteral("/docs"), dir.path() + QStringLiteral("/appdata")))
-        , registry(RegistryStore::onFile(dir.path() + QStringLiteral("/registry.ini")))
-        , ctx{doc, settings, registry, folders, prompter}
+        : folders(Folders::under(dir.path() + QStringLiteral("/docs"),
+                                 dir.path() + QStringLiteral("/appdata"))),
+          registry(RegistryStore::onFile(dir.path() + QStringLiteral("/registry.ini"))),
+          ctx{doc, settings, registry, folders, prompter}
     {
         folders.create();
         registry.write_text(QStringLiteral("autodetect"), QStringLiteral("0"));
@@ -62,8 +63,7 @@ Pacing fast()
     return p;
 }
 
-template <typename T>
-T *child(QWidget &w, const char *name)
+template <typename T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
     if (!c)
@@ -77,7 +77,10 @@ void choose_device(Kloon433 &w, const QString &device)
     child<QLineEdit>(w, "Text2")->setText(device);
 }
 
-QString status(Kloon433 &w) { return child<QLabel>(w, "statusText")->text(); }
+QString status(Kloon433 &w)
+{
+    return child<QLabel>(w, "statusText")->text();
+}
 
 } // namespace
 
@@ -116,7 +119,8 @@ void TestKloon433::loadsAndSavesLinkSettings()
         QVERIFY(!child<QCheckBox>(w, "optionsel2")->isChecked());
         QCOMPARE(child<QComboBox>(w, "Combo1")->currentText(), QStringLiteral("PRO-528"));
         QCOMPARE(w.session().pacing().delay1Ms, 25);
-        QCOMPARE(child<QRadioButton>(w, "option3d1_0")->toolTip(), QStringLiteral("red=comport not available"));
+        QCOMPARE(child<QRadioButton>(w, "option3d1_0")->toolTip(),
+                 QStringLiteral("red=comport not available"));
 
         // "other:" typed as letters is port 1; PRO-2051 hides and clears chain search.
         child<QLineEdit>(w, "Text2")->setText(QStringLiteral("abc"));
@@ -127,12 +131,18 @@ void TestKloon433::loadsAndSavesLinkSettings()
         child<QPushButton>(w, "allOn")->click();
         w.close();
     }
-    QCOMPARE(f.registry.read_registry_value(QStringLiteral("comport"), QStringLiteral("9x")), QStringLiteral("1"));
-    QCOMPARE(f.registry.read_registry_value(QStringLiteral("delay1"), QStringLiteral("9x")), QStringLiteral("25"));
-    QCOMPARE(f.registry.read_registry_value(QStringLiteral("banksel3"), QStringLiteral("9x")), QStringLiteral("1"));
-    QCOMPARE(f.registry.read_registry_value(QStringLiteral("scanmodel"), QStringLiteral("9x")), QStringLiteral("2"));
-    QCOMPARE(f.registry.read_registry_value(QStringLiteral("autodetect"), QStringLiteral("9x")), QStringLiteral("0"));
-    QCOMPARE(f.registry.read_registry_value(QStringLiteral("optionsel2"), QStringLiteral("9x")), QStringLiteral("0"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("comport"), QStringLiteral("9x")),
+             QStringLiteral("1"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("delay1"), QStringLiteral("9x")),
+             QStringLiteral("25"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("banksel3"), QStringLiteral("9x")),
+             QStringLiteral("1"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("scanmodel"), QStringLiteral("9x")),
+             QStringLiteral("2"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("autodetect"), QStringLiteral("9x")),
+             QStringLiteral("0"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("optionsel2"), QStringLiteral("9x")),
+             QStringLiteral("0"));
 
     // A device path typed under "other:" comes back in its own value.
     {
@@ -141,7 +151,8 @@ void TestKloon433::loadsAndSavesLinkSettings()
         choose_device(w, QStringLiteral("/dev/ttyUSB7"));
         w.close();
     }
-    QCOMPARE(f.registry.read_registry_value(QStringLiteral("comdevice"), QStringLiteral("x")), QStringLiteral("/dev/ttyUSB7"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("comdevice"), QStringLiteral("x")),
+             QStringLiteral("/dev/ttyUSB7"));
     Kloon433 w(f.ctx, Kloon433::Mode::Read);
     QCOMPARE(child<QLineEdit>(w, "Text2")->text(), QStringLiteral("/dev/ttyUSB7"));
     QVERIFY(child<QRadioButton>(w, "option3d1_8")->isChecked());
@@ -149,6 +160,7 @@ void TestKloon433::loadsAndSavesLinkSettings()
 
 void TestKloon433::sendThenReadBackThroughTheWindow()
 {
+    JOV_NEEDS_SIMULATOR();
     Fixture f;
     SimProcess sim;
     QVERIFY(sim.ok());
@@ -166,8 +178,9 @@ void TestKloon433::sendThenReadBackThroughTheWindow()
         QCOMPARE(child<QListWidget>(w, "sendLog")->count(), 4 + 10 + 1000 + 900 + 1);
         QVERIFY(f.prompter.messages.isEmpty());
     }
-    const QStringList trace = jovtest::read_text_file(f.folders.settingsFile(QStringLiteral("sendtest433.txt")))
-                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList trace =
+        jovtest::read_text_file(f.folders.settingsFile(QStringLiteral("sendtest433.txt")))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(trace.size(), 1000);
     QCOMPARE(trace.at(12), QStringLiteral("12 /0 /002 /03 /13:I002^R03^E13^LR^PR"));
     QCOMPARE(trace.at(113), QStringLiteral("113 /1 /012 /04 /14:I012^R04^E8582^LR^PR"));
@@ -203,6 +216,7 @@ void TestKloon433::stopInEveryStageLeavesTheWindowIdle()
 {
     QFETCH(bool, read);
     QFETCH(QString, stage);
+    JOV_NEEDS_SIMULATOR();
     Fixture f;
     QTemporaryDir tmp;
     const QString log = tmp.filePath(QStringLiteral("sim.log"));
@@ -258,15 +272,16 @@ void TestKloon433::stopInEveryStageLeavesTheWindowIdle()
         const ReadReplies &got = w.session().replies();
         for (int b = 0; b < RealBankCount; ++b) {
             if (!got.banks[size_t(b)])
-                QVERIFY2(now.banks[size_t(b)].channels == before.banks[size_t(b)].channels, qPrintable(QString::number(b)));
+                QVERIFY2(now.banks[size_t(b)].channels == before.banks[size_t(b)].channels,
+                         qPrintable(QString::number(b)));
             if (!got.trunk[size_t(b)])
                 QCOMPARE(now.banks[size_t(b)].trunkType, before.banks[size_t(b)].trunkType);
         }
         for (int g = 1; g <= 100; ++g)
             if (!got.groups[size_t(g)])
                 for (int e = (g - 1) % 10 * 10 + 1; e <= (g - 1) % 10 * 10 + 10; ++e)
-                    QVERIFY(now.banks[size_t((g - 1) / 10)].talkgroups[size_t(e)]
-                            == before.banks[size_t((g - 1) / 10)].talkgroups[size_t(e)]);
+                    QVERIFY(now.banks[size_t((g - 1) / 10)].talkgroups[size_t(e)] ==
+                            before.banks[size_t((g - 1) / 10)].talkgroups[size_t(e)]);
         QCOMPARE(w.readApplied(), got.anything());
     }
     // The window can go again after a stop.
@@ -283,8 +298,9 @@ void TestKloon433::detectionFailures_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("statusText");
-    const QString notDetected = QStringLiteral("PRO 433/528/2051 scanner not detected, check cable and/or comport "
-                                               "setting.\nIf scanners display shows an error cycle power off/on.");
+    const QString notDetected =
+        QStringLiteral("PRO 433/528/2051 scanner not detected, check cable and/or comport "
+                       "setting.\nIf scanners display shows an error cycle power off/on.");
     QTest::newRow("no answer") << "mute" << notDetected << ">";
     QTest::newRow("another radio") << "other radio" << notDetected << ">";
     QTest::newRow("PRO-137 is accepted") << "PRO-137" << QString() << "";
@@ -301,12 +317,15 @@ void TestKloon433::detectionFailures()
     QFETCH(QString, kind);
     QFETCH(QString, message);
     QFETCH(QString, statusText);
+    JOV_NEEDS_SIMULATOR();
     Fixture f;
     QStringList simArgs;
     if (kind.endsWith(QLatin1String("mute")))
         simArgs << QStringLiteral("--mute");
     else if (kind == QLatin1String("other radio") || kind == QLatin1String("PRO-137"))
-        simArgs << QStringLiteral("--ident") << (kind == QLatin1String("PRO-137") ? QStringLiteral("XX PRO-137 V2") : QStringLiteral("BC-125AT"));
+        simArgs << QStringLiteral("--ident")
+                << (kind == QLatin1String("PRO-137") ? QStringLiteral("XX PRO-137 V2")
+                                                     : QStringLiteral("BC-125AT"));
     SimProcess sim(simArgs);
     QVERIFY(sim.ok());
     QSerialPort holder(sim.device());
@@ -316,7 +335,8 @@ void TestKloon433::detectionFailures()
     const Memory before = f.doc.mem;
     Kloon433 w(f.ctx, Kloon433::Mode::Read);
     w.setPacing(fast());
-    choose_device(w, kind == QLatin1String("missing") ? QStringLiteral("/dev/no-such-port") : sim.device());
+    choose_device(w, kind == QLatin1String("missing") ? QStringLiteral("/dev/no-such-port")
+                                                      : sim.device());
     child<QCheckBox>(w, "autodetect")->setChecked(kind.startsWith(QLatin1String("autodetect")));
     w.show();
     QSignalSpy done(&w.session(), &CommSession::finished);
@@ -326,7 +346,8 @@ void TestKloon433::detectionFailures()
     if (message.isEmpty()) {
         // Found: stop the read at once.
         QVERIFY(f.prompter.messages.isEmpty());
-        QVERIFY(outcome == CommSession::Outcome::Completed || outcome == CommSession::Outcome::Stopped);
+        QVERIFY(outcome == CommSession::Outcome::Completed ||
+                outcome == CommSession::Outcome::Stopped);
         return;
     }
     QCOMPARE(f.prompter.messages, QStringList{message});
@@ -362,7 +383,8 @@ void TestKloon433::serviceFunctions()
 
     child<QListWidget>(w, "readLog")->addItems({QStringLiteral("C1"), QStringLiteral("B2")});
     child<QPushButton>(w, "dumpLog")->click();
-    QCOMPARE(jovtest::read_text_file(f.folders.settingsFile(QStringLiteral("dump.txt"))), QStringLiteral("C1\r\nB2\r\n"));
+    QCOMPARE(jovtest::read_text_file(f.folders.settingsFile(QStringLiteral("dump.txt"))),
+             QStringLiteral("C1\r\nB2\r\n"));
 
     // Stop with nothing running still ends in the idle state.
     QSignalSpy done(&w.session(), &CommSession::finished);
@@ -375,6 +397,7 @@ void TestKloon433::mainWindowSendsAndReadsBack()
 {
     if (!MainWindow::scannerWindowAvailable())
         QSKIP("the main window does not open the communication window in this build");
+    JOV_NEEDS_SIMULATOR();
     QStandardPaths::setTestModeEnabled(true);
     SimProcess sim;
     QVERIFY(sim.ok());
@@ -395,7 +418,8 @@ void TestKloon433::mainWindowSendsAndReadsBack()
         QObject::connect(poll, &QTimer::timeout, poll, [poll] {
             if (auto *k = qobject_cast<Kloon433 *>(QApplication::activeModalWidget())) {
                 poll->deleteLater();
-                QTimer::singleShot(0, k->findChild<QPushButton *>(QStringLiteral("mainButton")), &QPushButton::click);
+                QTimer::singleShot(0, k->findChild<QPushButton *>(QStringLiteral("mainButton")),
+                                   &QPushButton::click);
             }
         });
         poll->start(20);

@@ -6,8 +6,8 @@
 #include "frame.h"
 #include "sim_scanner.h"
 
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -28,7 +28,10 @@
 namespace {
 
 volatile std::sig_atomic_t g_quit = 0;
-void on_signal(int) { g_quit = 1; }
+void on_signal(int)
+{
+    g_quit = 1;
+}
 
 FILE *g_log = stderr;
 void log_line(const QString &line)
@@ -54,35 +57,47 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pro433-sim"));
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Simulated PRO-433 / PRO-528 / PRO-2051 scanner on a pseudo-terminal."));
+    p.setApplicationDescription(
+        QStringLiteral("Simulated PRO-433 / PRO-528 / PRO-2051 scanner on a pseudo-terminal."));
     p.addHelpOption();
-    const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("433, 528 or 2051 (default 433)."),
+    const QCommandLineOption modelOpt(QStringLiteral("model"),
+                                      QStringLiteral("433, 528 or 2051 (default 433)."),
                                       QStringLiteral("N"), QStringLiteral("433"));
-    const QCommandLineOption identOpt(QStringLiteral("ident"),
-                                      QStringLiteral("Text answered to the identify frame (default: the model name)."),
-                                      QStringLiteral("TEXT"));
-    const QCommandLineOption muteOpt(QStringLiteral("mute"), QStringLiteral("Never answer anything."));
-    const QCommandLineOption memoryOpt(QStringLiteral("memory"),
-                                       QStringLiteral("Channel data file to load at start (when it exists) and to "
-                                                      "save after every closing frame and at exit."),
-                                       QStringLiteral("FILE"));
-    const QCommandLineOption onceOpt(QStringLiteral("once"), QStringLiteral("Exit after the first closing frame."));
-    const QCommandLineOption slowOpt(QStringLiteral("slow"), QStringLiteral("Send replies at this many bytes per second."),
+    const QCommandLineOption identOpt(
+        QStringLiteral("ident"),
+        QStringLiteral("Text answered to the identify frame (default: the model name)."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption muteOpt(QStringLiteral("mute"),
+                                     QStringLiteral("Never answer anything."));
+    const QCommandLineOption memoryOpt(
+        QStringLiteral("memory"),
+        QStringLiteral("Channel data file to load at start (when it exists) and to "
+                       "save after every closing frame and at exit."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption onceOpt(QStringLiteral("once"),
+                                     QStringLiteral("Exit after the first closing frame."));
+    const QCommandLineOption slowOpt(QStringLiteral("slow"),
+                                     QStringLiteral("Send replies at this many bytes per second."),
                                      QStringLiteral("BPS"));
-    const QCommandLineOption dropOpt(QStringLiteral("drop"),
-                                     QStringLiteral("Do not answer requests with these payloads (comma list, e.g. "
-                                                    "C201,I15,B3,J1)."),
-                                     QStringLiteral("LIST"));
-    const QCommandLineOption garbleOpt(QStringLiteral("garble"), QStringLiteral("Corrupt every Nth reply byte."),
+    const QCommandLineOption dropOpt(
+        QStringLiteral("drop"),
+        QStringLiteral("Do not answer requests with these payloads (comma list, e.g. "
+                       "C201,I15,B3,J1)."),
+        QStringLiteral("LIST"));
+    const QCommandLineOption garbleOpt(QStringLiteral("garble"),
+                                       QStringLiteral("Corrupt every Nth reply byte."),
                                        QStringLiteral("N"));
-    const QCommandLineOption hangupOpt(QStringLiteral("hangup-after"),
-                                       QStringLiteral("Close the line and exit after N frames were received."),
-                                       QStringLiteral("N"));
-    const QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("Write the log here instead of stderr."),
+    const QCommandLineOption hangupOpt(
+        QStringLiteral("hangup-after"),
+        QStringLiteral("Close the line and exit after N frames were received."),
+        QStringLiteral("N"));
+    const QCommandLineOption logOpt(QStringLiteral("log"),
+                                    QStringLiteral("Write the log here instead of stderr."),
                                     QStringLiteral("FILE"));
-    const QCommandLineOption traceOpt(QStringLiteral("trace"), QStringLiteral("Log every frame received."));
-    p.addOptions({modelOpt, identOpt, muteOpt, memoryOpt, onceOpt, slowOpt, dropOpt, garbleOpt, hangupOpt, logOpt,
-                  traceOpt});
+    const QCommandLineOption traceOpt(QStringLiteral("trace"),
+                                      QStringLiteral("Log every frame received."));
+    p.addOptions({modelOpt, identOpt, muteOpt, memoryOpt, onceOpt, slowOpt, dropOpt, garbleOpt,
+                  hangupOpt, logOpt, traceOpt});
     p.process(app);
 
     if (p.isSet(logOpt)) {
@@ -109,12 +124,15 @@ int main(int argc, char **argv)
     const bool trace = p.isSet(traceOpt);
     const bool mute = p.isSet(muteOpt);
 
-    struct termios raw{};
+    struct termios raw
+    {
+    };
     cfmakeraw(&raw);
     int master = -1, slave = -1;
     char name[256] = {};
     if (openpty(&master, &slave, name, &raw, nullptr) != 0) {
-        log_line(QStringLiteral("openpty failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        log_line(
+            QStringLiteral("openpty failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
         return 1;
     }
     // Our own handle on the terminal side keeps the line up while the program closes and
@@ -144,7 +162,10 @@ int main(int argc, char **argv)
     qint64 rateStart = 0;
     int exitCode = 0;
     while (!g_quit) {
-        struct pollfd pfd{master, POLLIN, 0};
+        struct pollfd pfd
+        {
+            master, POLLIN, 0
+        };
         if (!out.isEmpty())
             pfd.events |= POLLOUT;
         const int ready = ::poll(&pfd, 1, out.isEmpty() ? 100 : 2);
@@ -160,10 +181,13 @@ int main(int argc, char **argv)
                 QStringList traceLines;
                 while (reader.next(frame, &problems)) {
                     ++framesSeen;
-                    QByteArray reply = mute ? QByteArray()
-                                            : scanner.handle(frame, &problems, trace ? &traceLines : nullptr);
-                    if (frame.direction == jov::DirRequest && drops.contains(QString::fromLatin1(frame.payload))) {
-                        traceLines << QStringLiteral("dropping the reply to %1").arg(QString::fromLatin1(frame.payload));
+                    QByteArray reply =
+                        mute ? QByteArray()
+                             : scanner.handle(frame, &problems, trace ? &traceLines : nullptr);
+                    if (frame.direction == jov::DirRequest &&
+                        drops.contains(QString::fromLatin1(frame.payload))) {
+                        traceLines << QStringLiteral("dropping the reply to %1")
+                                          .arg(QString::fromLatin1(frame.payload));
                         reply.clear();
                     }
                     if (garbleEvery > 0)
@@ -203,7 +227,8 @@ int main(int argc, char **argv)
         if (!out.isEmpty() && ready > 0 && (pfd.revents & POLLOUT)) {
             qsizetype allowed = out.size();
             if (bytesPerSecond > 0) {
-                const qint64 due = (clock.elapsed() - rateStart) * bytesPerSecond / 1000 - sentSince;
+                const qint64 due =
+                    (clock.elapsed() - rateStart) * bytesPerSecond / 1000 - sentSince;
                 allowed = qBound<qsizetype>(0, due, out.size());
             }
             if (allowed > 0) {

@@ -10,7 +10,10 @@
 namespace jov::sim {
 
 namespace {
-QString n(int v, int width) { return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0')); }
+QString n(int v, int width)
+{
+    return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+}
 
 // IDs travel back in six characters: numbers zero-padded, other forms blank-padded.
 QString reply_id(const QString &id)
@@ -24,10 +27,7 @@ QString reply_id(const QString &id)
 }
 } // namespace
 
-SimScanner::SimScanner(const QString &identText)
-    : m_ident(identText)
-{
-}
+SimScanner::SimScanner(const QString &identText) : m_ident(identText) {}
 
 QByteArray SimScanner::handle(const Frame &f, QStringList *problems, QStringList *trace)
 {
@@ -37,7 +37,8 @@ QByteArray SimScanner::handle(const Frame &f, QStringList *problems, QStringList
     if (f.direction == DirToScanner) {
         switch (f.type) {
         case TypeIdentify:
-            return m_ident.isEmpty() ? QByteArray() : build_frame(TypeIdentify, DirToScanner, m_ident);
+            return m_ident.isEmpty() ? QByteArray()
+                                     : build_frame(TypeIdentify, DirToScanner, m_ident);
         case TypeClosing:
             m_closing = true;
             return {};
@@ -60,7 +61,8 @@ QByteArray SimScanner::handle(const Frame &f, QStringList *problems, QStringList
     const int num = m.hasMatch() ? m.captured(2).toInt() : -1;
     if (f.direction == DirRequest && m.hasMatch()) {
         const QString letter = m.captured(1);
-        if (f.type == TypeChannel && letter == QLatin1String("C") && num >= 1 && num <= 901 && num % 100 == 1)
+        if (f.type == TypeChannel && letter == QLatin1String("C") && num >= 1 && num <= 901 &&
+            num % 100 == 1)
             return channelBankReply(num / 100);
         if (f.type == TypeTrunk && letter == QLatin1String("B") && num >= 1 && num <= 10)
             return trunkReply(num - 1);
@@ -70,7 +72,10 @@ QByteArray SimScanner::handle(const Frame &f, QStringList *problems, QStringList
             return chainReply();
     }
     if (problems)
-        *problems << QStringLiteral("unexpected request type %1 dir %2: %3").arg(f.type).arg(f.direction).arg(payload);
+        *problems << QStringLiteral("unexpected request type %1 dir %2: %3")
+                         .arg(f.type)
+                         .arg(f.direction)
+                         .arg(payload);
     return {};
 }
 
@@ -82,7 +87,8 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
     static const QRegularExpression talkgroup(
         QStringLiteral("^I([0-9]{3})\\^R([0-9]{2})\\^E([^^]{1,6})\\^L([SR])\\^P([SR])$"));
     static const QRegularExpression talkgroupEmpty(QStringLiteral("^I([0-9]{3})\\^R([0-9]{2})$"));
-    static const QRegularExpression chain(QStringLiteral("^J([0-9]{1,2})\\^W([^^]{1,9})\\^U([^^]{1,9})$"));
+    static const QRegularExpression chain(
+        QStringLiteral("^J([0-9]{1,2})\\^W([^^]{1,9})\\^U([^^]{1,9})$"));
     const auto bad = [&](const QString &why) {
         if (problems)
             *problems << QStringLiteral("malformed record (%1): %2").arg(why, rec);
@@ -96,7 +102,8 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
         const int nr = m.captured(1).toInt();
         if (nr < 1 || nr > 1000)
             return bad(QStringLiteral("channel number"));
-        m_channels[size_t(nr)] = {m.captured(2), m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6)};
+        m_channels[size_t(nr)] = {m.captured(2),
+                                  m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6)};
         return true;
     }
     case TypeTrunk: {
@@ -134,7 +141,8 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
         const int r = m.captured(1).toInt();
         if (r < 1 || r > 10)
             return bad(QStringLiteral("range number"));
-        m_ranges[size_t(r - 1)] = {format_freq_fixed(m.captured(2), 8, 5), format_freq_fixed(m.captured(3), 8, 5)};
+        m_ranges[size_t(r - 1)] = {format_freq_fixed(m.captured(2), 8, 5),
+                                   format_freq_fixed(m.captured(3), 8, 5)};
         return true;
     }
     default:
@@ -147,7 +155,8 @@ QByteArray SimScanner::chainReply() const
     QByteArray out;
     for (int r = 1; r <= 10; ++r) {
         const RangeRec &x = m_ranges[size_t(r - 1)];
-        out += build_frame(TypeChainSearch, DirToScanner, QStringLiteral("J%1^W%2^U%3").arg(r).arg(x.low, x.high));
+        out += build_frame(TypeChainSearch, DirToScanner,
+                           QStringLiteral("J%1^W%2^U%3").arg(r).arg(x.low, x.high));
     }
     return out;
 }
@@ -161,10 +170,11 @@ QByteArray SimScanner::trunkReply(int b) const
     QStringList plans;
     for (int i = 0; i < fields.size(); ++i) {
         const QString &f = fields.at(i);
-        if (f.startsWith(u'b') && i + 2 < fields.size() && fields.at(i + 1).startsWith(u's')
-            && fields.at(i + 2).startsWith(u'o')) {
+        if (f.startsWith(u'b') && i + 2 < fields.size() && fields.at(i + 1).startsWith(u's') &&
+            fields.at(i + 2).startsWith(u'o')) {
             plans << QStringLiteral("^b%1^s%2^o%3")
-                         .arg(format_freq_fixed(f.mid(1), 8, 5), format_freq_fixed(fields.at(i + 1).mid(1), 4, 4),
+                         .arg(format_freq_fixed(f.mid(1), 8, 5),
+                              format_freq_fixed(fields.at(i + 1).mid(1), 4, 4),
                               fields.at(i + 2).mid(1).rightJustified(3, QLatin1Char('0')).left(3));
             i += 2;
             continue;
@@ -172,7 +182,8 @@ QByteArray SimScanner::trunkReply(int b) const
         static const QRegularExpression block(QStringLiteral("^f([0-7])-(.*)$"));
         const auto m = block.match(f);
         if (m.hasMatch())
-            head << QStringLiteral("f%1-%2").arg(m.captured(1), m.captured(2).rightJustified(2, QLatin1Char('0')));
+            head << QStringLiteral("f%1-%2").arg(m.captured(1),
+                                                 m.captured(2).rightJustified(2, QLatin1Char('0')));
         else
             head << f;
     }
@@ -195,8 +206,8 @@ QByteArray SimScanner::channelBankReply(int b) const
         const ChannelRec &x = m_channels[size_t(nr)];
         out += build_frame(TypeChannel, DirToScanner,
                            QStringLiteral("C%1^F%2^L%3^H%4^P%5^D%6")
-                               .arg(n(nr, 4), x.freq, x.flags.mid(0, 1), x.flags.mid(1, 1), x.flags.mid(2, 1),
-                                    x.flags.mid(3, 1)));
+                               .arg(n(nr, 4), x.freq, x.flags.mid(0, 1), x.flags.mid(1, 1),
+                                    x.flags.mid(2, 1), x.flags.mid(3, 1)));
     }
     return out;
 }
@@ -206,9 +217,10 @@ QByteArray SimScanner::groupReply(int g) const
     QByteArray out;
     for (int s = 1; s <= 10; ++s) {
         const TalkgroupRec &t = m_talkgroups[size_t((g - 1) * 10 + s - 1)];
-        out += build_frame(TypeTalkgroup, DirToScanner,
-                           QStringLiteral("I%1^R%2^E%3^L%4^P%5")
-                               .arg(n(g, 3), n(s, 2), reply_id(t.id), t.flags.mid(0, 1), t.flags.mid(1, 1)));
+        out += build_frame(
+            TypeTalkgroup, DirToScanner,
+            QStringLiteral("I%1^R%2^E%3^L%4^P%5")
+                .arg(n(g, 3), n(s, 2), reply_id(t.id), t.flags.mid(0, 1), t.flags.mid(1, 1)));
     }
     out += build_frame(TypeTalkgroup, DirToScanner, QStringLiteral("I%1^END").arg(n(g, 3)));
     return out;
@@ -239,7 +251,8 @@ void SimScanner::fromMemory(Memory mem)
     for (int n = 1; n <= 1000; ++n)
         storeRecord(TypeChannel, rec.channel[size_t(n)], &problems);
     for (int k = 0; k < 1000; ++k)
-        storeRecord(rec.talkgroup[size_t(k)].contains(QLatin1String("^E")) ? TypeTalkgroup : TypeTalkgroupEmpty,
+        storeRecord(rec.talkgroup[size_t(k)].contains(QLatin1String("^E")) ? TypeTalkgroup
+                                                                           : TypeTalkgroupEmpty,
                     rec.talkgroup[size_t(k)], &problems);
     for (int b = 0; b < 10; ++b)
         storeRecord(TypeTrunk, create_tsysdata(mem.banks[size_t(b)], b), &problems);

@@ -45,7 +45,7 @@ private:
     };
     struct TalkgroupRec
     {
-        QString id; // empty: no talkgroup in this slot
+        QString id;                           // empty: no talkgroup in this slot
         QString flags = QStringLiteral("RR"); // L P
     };
     struct RangeRec

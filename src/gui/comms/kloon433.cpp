@@ -72,9 +72,7 @@ int Kloon433::run(QWidget *parent, AppContext &ctx, Mode mode)
 }
 
 Kloon433::Kloon433(AppContext &ctx, Mode mode, QWidget *parent, SerialPort *port)
-    : QDialog(parent)
-    , m_ctx(ctx)
-    , m_mode(mode)
+    : QDialog(parent), m_ctx(ctx), m_mode(mode)
 {
     setObjectName(QStringLiteral("kloon433"));
     if (!port) {
@@ -125,7 +123,8 @@ Kloon433::Kloon433(AppContext &ctx, Mode mode, QWidget *parent, SerialPort *port
     m_indicatorTimer.start();
     m_closeTimer.setSingleShot(true);
     connect(&m_closeTimer, &QTimer::timeout, this, [this] {
-        m_status->setText(QStringLiteral("Wait processing data /") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+        m_status->setText(QStringLiteral("Wait processing data /") +
+                          QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
         close();
     });
 
@@ -160,7 +159,8 @@ void Kloon433::buildUi()
     m_commFrame->setObjectName(QStringLiteral("commFrame"));
     auto *cg = new QGridLayout(m_commFrame);
     for (int i = 0; i < 9; ++i) {
-        auto *r = new QRadioButton(i < 8 ? QStringLiteral("com%1").arg(i + 1) : QStringLiteral("other:"), m_commFrame);
+        auto *r = new QRadioButton(
+            i < 8 ? QStringLiteral("com%1").arg(i + 1) : QStringLiteral("other:"), m_commFrame);
         r->setObjectName(QStringLiteral("option3d1_%1").arg(i));
         r->setToolTip(QStringLiteral("red=comport not available"));
         m_portOption[size_t(i)] = r;
@@ -183,7 +183,8 @@ void Kloon433::buildUi()
     cg->addWidget(m_modelLabel, 2, 2);
     m_combo1 = new QComboBox(m_commFrame);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->addItems({QStringLiteral("PRO-433"), QStringLiteral("PRO-528"), QStringLiteral("PRO-2051")});
+    m_combo1->addItems(
+        {QStringLiteral("PRO-433"), QStringLiteral("PRO-528"), QStringLiteral("PRO-2051")});
     cg->addWidget(m_combo1, 2, 3, 1, 2);
     m_dtr = new QCheckBox(QStringLiteral("DTR"), m_commFrame);
     m_dtr->setObjectName(QStringLiteral("dtrBox"));
@@ -299,7 +300,8 @@ void Kloon433::buildUi()
     connect(m_debug, &QCheckBox::toggled, this, &Kloon433::setDebugBox);
     connect(m_dump, &QPushButton::clicked, this, &Kloon433::dumpLog);
 
-    m_baseTitle = m_mode == Mode::Read ? QStringLiteral("Read Data - ") : QStringLiteral("PRO433/528 communication");
+    m_baseTitle = m_mode == Mode::Read ? QStringLiteral("Read Data - ")
+                                       : QStringLiteral("PRO433/528 communication");
     setWindowTitle(m_baseTitle);
 }
 
@@ -377,7 +379,8 @@ void Kloon433::showPortScan()
     m_available = m_session->lastScan();
     for (int n = 1; n <= 8; ++n) {
         QPalette pal = m_portOption[size_t(n - 1)]->palette();
-        pal.setColor(QPalette::WindowText, m_available[size_t(n - 1)] ? QColor(0, 128, 0) : QColor(Qt::red));
+        pal.setColor(QPalette::WindowText,
+                     m_available[size_t(n - 1)] ? QColor(0, 128, 0) : QColor(Qt::red));
         m_portOption[size_t(n - 1)]->setPalette(pal);
     }
 }
@@ -422,8 +425,9 @@ void Kloon433::mainButton()
     m_main->setEnabled(false);
     m_session->setPortChoice(portChoice());
     m_session->setDebug(m_debug->isChecked());
-    const bool started = m_mode == Mode::Read ? m_session->startRead(m_ctx.doc.mem, selection())
-                                               : m_session->startSend(m_ctx.doc.mem, m_records, selection());
+    const bool started = m_mode == Mode::Read
+                             ? m_session->startRead(m_ctx.doc.mem, selection())
+                             : m_session->startSend(m_ctx.doc.mem, m_records, selection());
     if (!started)
         m_main->setEnabled(true);
 }
@@ -471,8 +475,8 @@ void Kloon433::closeEvent(QCloseEvent *event)
 
 bool Kloon433::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_statusLabel && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+    if (watched == m_statusLabel && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         m_debug->setVisible(true);
         m_dump->setVisible(true);
         return true;
@@ -501,7 +505,8 @@ void Kloon433::dumpLog()
         bytes += m_readLog->item(i)->text().toLatin1() + "\r\n";
     QFile f(m_ctx.folders.settingsFile(QStringLiteral("dump.txt")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        m_ctx.prompter.message(QStringLiteral("Could not write %1: %2").arg(f.fileName(), f.errorString()));
+        m_ctx.prompter.message(
+            QStringLiteral("Could not write %1: %2").arg(f.fileName(), f.errorString()));
 }
 
 void Kloon433::updateIndicators()
