@@ -405,8 +405,8 @@ void MemoryGridEditor::showEditPanel(int field, const QString &text)
 
 void MemoryGridEditor::showOptionPanel(int field)
 {
-    m_optionField = field;
-    const QStringList &words = off_on_words();
+    // The display words of the field: "Off", "On" for the switch fields.
+    const QStringList words = isSwitchField(field) ? off_on_words() : QStringList();
     for (int i = 0; i < m_options.size(); ++i) {
         QRadioButton *b = m_options[i];
         const QString word = i < words.size() ? words[i] : QString();

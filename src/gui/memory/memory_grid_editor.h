@@ -136,7 +136,6 @@ private:
 
     std::array<int, GridCols> m_fieldOfCol{};
     int m_boxField = 0;
-    int m_optionField = 0;
     bool m_appendKeys = false; // false: the next typed key replaces the frequency cell
     bool m_startingUp = false;
 

@@ -496,7 +496,6 @@ QString MainWindow::scannerCaption() const
 
 void MainWindow::updateTitle()
 {
-    m_titleSet = true;
     setWindowTitle(QStringLiteral("JOV433 for Radioshack ") + scannerCaption() +
                    QStringLiteral(" - [ ") + m_doc.fileName + QStringLiteral(" ]"));
 }

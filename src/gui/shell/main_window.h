@@ -186,7 +186,6 @@ private:
     Memory m_committed;
     QString m_openDir, m_saveDir, m_backDir;
     bool m_trunkWindowOpen = false;
-    bool m_titleSet = false;
     bool m_courierNew = false;
     int m_backupMinutes = 0;
     bool m_closing = false;

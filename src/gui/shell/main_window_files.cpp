@@ -183,6 +183,7 @@ bool MainWindow::saveAs()
 void MainWindow::reloadRecentMenu()
 {
     const QStringList entries = m_recent.entries();
+    bool any = false;
     for (int i = 0; i < 4; ++i) {
         QAction *a = m_recentActions[size_t(i)];
         const QString path = entries.value(i);
@@ -192,7 +193,9 @@ void MainWindow::reloadRecentMenu()
         a->setText(caption);
         a->setData(path);
         a->setVisible(shown);
+        any = any || shown;
     }
+    m_recentSeparator->setVisible(any);
 }
 
 void MainWindow::openRecentFile(int index)
