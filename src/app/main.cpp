@@ -1,5 +1,6 @@
 // JOV433: keeps a PRO-433 family scanner's programming on the PC.
 #include "platform/file_dialogs.h"
+#include "platform/icons.h"
 #include "platform/message_prompter.h"
 #include "settings/folders.h"
 #include "settings/registry_store.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Vemar"));
     QApplication::setApplicationName(QStringLiteral("JOV433"));
     QApplication::setApplicationVersion(jov::MainWindow::versionText());
+    QApplication::setWindowIcon(jov::toolbarIcon(QStringLiteral("app")));
 
     jov::RegistryStore registry;
     jov::MessageBoxPrompter prompter;

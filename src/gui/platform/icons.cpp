@@ -181,6 +181,13 @@ void draw(QPainter &p, const QString &n)
     } else if (n == QLatin1String("send")) {
         device(p);
         arrow(p, QPointF(1, 13), QPointF(12, 13), Red);
+    } else if (n == QLatin1String("app")) {
+        device(p);
+        p.setPen(QPen(Green, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        for (int r : {4, 8})
+            p.drawArc(QRectF(20 - r, 1 - r, 2 * r, 2 * r), 100 * 16, 80 * 16);
+        text(p, QRectF(0, 12, 14, 12), QStringLiteral("433"), Blue, 6);
     } else if (n == QLatin1String("help")) {
         p.setPen(QPen(Blue, 1.5));
         p.setBrush(QColor(220, 235, 255));
