@@ -226,9 +226,7 @@ void TestKloon433::stopInEveryStageLeavesTheWindowIdle()
     const Memory before = f.doc.mem;
 
     Kloon433 w(f.ctx, read ? Kloon433::Mode::Read : Kloon433::Mode::Send);
-    Pacing p = fast();
-    p.delay1Ms = 10;
-    w.setPacing(p);
+    w.setPacing(fast());
     choose_device(w, sim.device());
     w.show();
     QSignalSpy stopped(&w.session(), &CommSession::finished);
@@ -250,7 +248,8 @@ void TestKloon433::stopInEveryStageLeavesTheWindowIdle()
             press();
     });
     child<QPushButton>(w, "mainButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(stopped.count() > 0, 30000);
+    // A real event loop: QTRY's polling would sleep between the record steps.
+    QVERIFY(stopped.wait(30000));
     disconnect(c1);
     disconnect(c2);
     QVERIFY(reached);
@@ -288,9 +287,9 @@ void TestKloon433::stopInEveryStageLeavesTheWindowIdle()
     stopped.clear();
     opened.clear();
     child<QPushButton>(w, "mainButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(opened.count() > 0, 5000);
+    QVERIFY(opened.wait(5000));
     child<QPushButton>(w, "stopButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(stopped.count() > 0, 5000);
+    QVERIFY(stopped.wait(5000));
 }
 
 void TestKloon433::detectionFailures_data()

@@ -101,13 +101,24 @@ Kloon433::Kloon433(AppContext &ctx, Mode mode, QWidget *parent, SerialPort *port
     applyPortScan();
 
     connect(m_session.get(), &CommSession::statusChanged, m_status, &QLabel::setText);
-    connect(m_session.get(), &CommSession::progressChanged, m_progress, &QProgressBar::setValue);
-    connect(m_session.get(), &CommSession::logCleared, m_logText, &QLabel::clear);
-    connect(m_session.get(), &CommSession::logged, this, [this](bool read, const QString &entry) {
-        (read ? m_readLog : m_sendLog)->addItem(entry);
-        (read ? m_readLog : m_sendLog)->scrollToBottom();
-        m_logText->setText(entry);
+    // Records go out many times a second: the logs, the log text and the progress display are
+    // brought up to date a few times a second instead of once per record.
+    connect(m_session.get(), &CommSession::progressChanged, this, [this](int v) {
+        m_pendingProgress = v;
+        if (v == 0)
+            flushLogs();
     });
+    connect(m_session.get(), &CommSession::logCleared, this, [this] {
+        flushLogs();
+        m_logText->clear();
+    });
+    connect(m_session.get(), &CommSession::logged, this, [this](bool read, const QString &entry) {
+        (read ? m_pendingRead : m_pendingSend) << entry;
+        m_pendingText = entry;
+    });
+    m_flushTimer.setInterval(100);
+    connect(&m_flushTimer, &QTimer::timeout, this, &Kloon433::flushLogs);
+    m_flushTimer.start();
     connect(m_session.get(), &CommSession::linkOpened, this, [this] {
         m_main->setEnabled(false);
         m_close->setEnabled(false);
@@ -255,6 +266,7 @@ void Kloon433::buildUi()
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusText"));
     m_status->setMinimumWidth(260);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     statusRow->addWidget(m_statusLabel);
     statusRow->addWidget(m_status, 1);
     for (int i = 0; i < 4; ++i) {
@@ -274,12 +286,16 @@ void Kloon433::buildUi()
     top->addWidget(m_progress);
     m_logText = new QLabel(this);
     m_logText->setObjectName(QStringLiteral("logText"));
+    // Texts that change with every record must not make the window lay itself out again.
+    m_logText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     top->addWidget(m_logText);
     auto *logs = new QHBoxLayout;
     m_readLog = new QListWidget(this);
     m_readLog->setObjectName(QStringLiteral("readLog"));
     m_sendLog = new QListWidget(this);
     m_sendLog->setObjectName(QStringLiteral("sendLog"));
+    m_readLog->setUniformItemSizes(true);
+    m_sendLog->setUniformItemSizes(true);
     m_readLog->setMaximumHeight(120);
     m_sendLog->setMaximumHeight(120);
     logs->addWidget(m_readLog);
@@ -441,6 +457,7 @@ void Kloon433::stopButton()
 
 void Kloon433::onFinished(CommSession::Outcome outcome)
 {
+    flushLogs();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
     m_main->setEnabled(true);
@@ -467,6 +484,8 @@ void Kloon433::closeEvent(QCloseEvent *event)
         m_closing = true;
         m_closeTimer.stop();
         m_indicatorTimer.stop();
+        m_flushTimer.stop();
+        flushLogs();
         saveSettings();
     }
     event->accept();
@@ -500,6 +519,7 @@ void Kloon433::setDebugBox(bool on)
 
 void Kloon433::dumpLog()
 {
+    flushLogs();
     QByteArray bytes;
     for (int i = 0; i < m_readLog->count(); ++i)
         bytes += m_readLog->item(i)->text().toLatin1() + "\r\n";
@@ -507,6 +527,28 @@ void Kloon433::dumpLog()
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         m_ctx.prompter.message(
             QStringLiteral("Could not write %1: %2").arg(f.fileName(), f.errorString()));
+}
+
+void Kloon433::flushLogs()
+{
+    if (!m_pendingRead.isEmpty()) {
+        m_readLog->addItems(m_pendingRead);
+        m_readLog->scrollToBottom();
+        m_pendingRead.clear();
+    }
+    if (!m_pendingSend.isEmpty()) {
+        m_sendLog->addItems(m_pendingSend);
+        m_sendLog->scrollToBottom();
+        m_pendingSend.clear();
+    }
+    if (!m_pendingText.isNull()) {
+        m_logText->setText(m_pendingText);
+        m_pendingText = QString();
+    }
+    if (m_pendingProgress >= 0) {
+        m_progress->setValue(m_pendingProgress);
+        m_pendingProgress = -1;
+    }
 }
 
 void Kloon433::updateIndicators()

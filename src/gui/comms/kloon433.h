@@ -83,6 +83,7 @@ private:
     void onFinished(CommSession::Outcome outcome);
     void dumpLog();
     void updateIndicators();
+    void flushLogs();
     void setDebugBox(bool on);
 
     AppContext &m_ctx;
@@ -124,6 +125,11 @@ private:
     std::array<QFrame *, 4> m_indicator{};
     QTimer m_indicatorTimer;
     QTimer m_closeTimer;
+    QTimer m_flushTimer;
+    QStringList m_pendingRead;
+    QStringList m_pendingSend;
+    QString m_pendingText;
+    int m_pendingProgress = -1;
     QString m_baseTitle;
 };
 
