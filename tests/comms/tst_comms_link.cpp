@@ -2,6 +2,7 @@
 // scanner that hangs up, a port held by another program. The document is never corrupted and
 // the link always ends with the port closed.
 #include "comm_session.h"
+#include "frame.h"
 #include "prompter.h"
 #include "replies.h"
 #include "sample_memory.h"
@@ -87,6 +88,7 @@ private slots:
     void scannerHangsUp_data();
     void scannerHangsUp();
     void autodetectSkipsABusyPort();
+    void simulatorReportsMalformedFrames();
 };
 
 void TestCommsLink::missingRepliesEndTheReadWithAMessage_data()
@@ -229,6 +231,37 @@ void TestCommsLink::autodetectSkipsABusyPort()
     QVERIFY(link.session.startRead(doc.mem, banks({1}, false, true)));
     QCOMPARE(link.wait(), CommSession::Outcome::Completed);
     QCOMPARE(link.session.device(), sim.device());
+}
+
+void TestCommsLink::simulatorReportsMalformedFrames()
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("sim.log"));
+    SimProcess sim({QStringLiteral("--once")}, log);
+    QVERIFY(sim.ok());
+    QSerialPort port(sim.device());
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    QByteArray badSum =
+        build_frame(TypeChannel, DirToScanner, QByteArray("C5^F0146.5200^LS^HR^PR^DS"));
+    badSum[badSum.size() - 2] = char(badSum.at(badSum.size() - 2) ^ 1);
+    QByteArray noEnd = build_frame(TypeTrunk, DirToScanner, QByteArray("B1^HN"));
+    noEnd[noEnd.size() - 1] = '\n';
+    port.write(
+        QByteArray("junk") + badSum + noEnd +
+        build_frame(TypeChannel, DirToScanner, QByteArray("C5^F146.52^LS"))         // too short
+        + build_frame(TypeTalkgroup, DirToScanner, QByteArray("I101^R01^E1^LR^PR")) // no group 101
+        + build_frame(TypeChannel, DirToScanner, QByteArray("C6^F0146.5200^LS^HR^PR^DS")) +
+        closing_frame());
+    QVERIFY(port.waitForBytesWritten(2000));
+    QVERIFY(sim.process().waitForFinished(5000)); // --once: the closing frame ends it
+    QCOMPARE(sim.process().exitCode(), 0);
+    const QString text = jovtest::read_text_file(log);
+    QVERIFY2(text.contains(QLatin1String("stray byte(s) before a frame")), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("bad checksum")));
+    QVERIFY(text.contains(QLatin1String("missing terminator")));
+    QVERIFY(text.contains(QLatin1String("malformed record (channel): C5^F146.52^LS")));
+    QVERIFY(text.contains(QLatin1String("malformed record (talkgroup slot): I101^R01^E1^LR^PR")));
+    QVERIFY(!text.contains(QLatin1String("C6^F")));
 }
 
 QTEST_GUILESS_MAIN(TestCommsLink)
