@@ -65,9 +65,12 @@ void Document::clear_bank(int b)
 
 void Document::reset_bank_trunk_data(int b)
 {
-    if (!valid_bank(b))
-        return;
-    Bank &bk = bank(b);
+    if (valid_bank(b))
+        jov::reset_bank_trunk_data(bank(b));
+}
+
+void reset_bank_trunk_data(Bank &bk)
+{
     for (TalkgroupEntry &e : bk.talkgroups)
         e.fill(QString());
     for (int k = 0; k < ScanListCount; ++k)

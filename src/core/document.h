@@ -104,6 +104,10 @@ inline int bank_of_number(int n) { return (n - 1) / ChannelsPerBank; }
 bool valid_bank(int bank);
 bool valid_channel(int channel);
 
+// reset_bank_trunk_data on one bank: talkgroups, list tags 0..9, trunk settings and params
+// emptied, trunk type "0". The "Dummy" list tag at index 10 is kept.
+void reset_bank_trunk_data(Bank &bank);
+
 // The document: one scanner memory plus what the main window keeps about it.
 class Document
 {

@@ -189,14 +189,7 @@ ReadResult read_channel_bytes(const QByteArray &bytes, Memory &mem)
                 ch[f].clear();
             ch.comment.clear();
         }
-        for (TalkgroupEntry &e : bank.talkgroups)
-            e.fill(QString());
-        for (int k = 0; k < ScanListCount; ++k)
-            bank.scanlistTags[size_t(k)].clear();
-        bank.trunkSettings.fill(QString());
-        for (auto &row : bank.trunkParams)
-            row.fill(QString());
-        bank.trunkType = QStringLiteral("0");
+        reset_bank_trunk_data(bank);
     }
 
     int r = -1; // running bank: one more at every bank line
