@@ -5,7 +5,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$(uname)" = "Linux" ]; then
-  echo "run: no display found, starting JOV433 under Xvfb (virtual screen :99-style, nothing is shown)"
+  echo "run: no display found: starting JOV433 under Xvfb, a virtual display (the window is not visible)"
   exec xvfb-run -a -s "-screen 0 1600x1000x24" "$root/build/src/app/jov433" "$@"
 fi
 exec "$root/build/src/app/jov433" "$@"
