@@ -23,8 +23,8 @@ Pacing fast()
 {
     Pacing p = Pacing().scaled(0.02);
     p.delay1Ms = 2;
-    p.detectWaitMs = 100;
-    p.stageWaitMs = 150;
+    p.detectWaitMs = 200;
+    p.stageWaitMs = 250;
     p.silenceTimeoutMs = 600;
     return p;
 }

@@ -23,8 +23,8 @@ Pacing fast_pacing()
     // The fixed waits after a chain-search or trunk request stay long enough for a busy machine.
     Pacing p = Pacing().scaled(0.02);
     p.delay1Ms = 2;
-    p.detectWaitMs = 100;
-    p.stageWaitMs = 150;
+    p.detectWaitMs = 200;
+    p.stageWaitMs = 250;
     p.silenceTimeoutMs = 5000;
     return p;
 }

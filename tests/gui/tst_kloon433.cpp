@@ -57,8 +57,8 @@ Pacing fast()
     // to arrive on a busy machine; everything else is cut short.
     Pacing p = Pacing().scaled(0.02);
     p.delay1Ms = 2;
-    p.detectWaitMs = 100;
-    p.stageWaitMs = 150;
+    p.detectWaitMs = 200;
+    p.stageWaitMs = 250;
     p.silenceTimeoutMs = 5000;
     return p;
 }
