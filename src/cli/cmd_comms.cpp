@@ -171,6 +171,7 @@ jov::CommSession::PortChoice port_choice(const QString &port)
 jov::CommSession::Outcome run_session(jov::CommSession &session, const std::function<bool()> &start)
 {
     jov::CommSession::Outcome outcome = jov::CommSession::Outcome::Stopped;
+    bool done = false;
     QString lastStatus;
     QObject::connect(&session, &jov::CommSession::statusChanged, [&](const QString &s) {
         if (s != lastStatus && s != QLatin1String(">") && s != QLatin1String("Start"))
@@ -184,11 +185,14 @@ jov::CommSession::Outcome run_session(jov::CommSession &session, const std::func
         });
     QObject::connect(&session, &jov::CommSession::finished, [&](jov::CommSession::Outcome o) {
         outcome = o;
+        done = true;
         QCoreApplication::exit(0);
     });
     if (!start())
         return jov::CommSession::Outcome::Stopped;
-    QCoreApplication::exec();
+    // A port that cannot be opened ends the transfer before the event loop runs.
+    if (!done)
+        QCoreApplication::exec();
     return outcome;
 }
 

@@ -122,6 +122,15 @@ void TestRoundtrip::cliSendReadAndSimulatorMemoryFile()
     Document doc = jovtest::sample_document();
     QVERIFY(write_channel_file(doc.mem, in));
 
+    // A port that cannot be opened ends the command at once with the link's message.
+    const CliResult missing =
+        run_cli({QStringLiteral("read"), QStringLiteral("--port"),
+                 QStringLiteral("/dev/no-such-port"), QStringLiteral("-o"), out});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY2(missing.err.contains(QLatin1String("Comport not available.")),
+             qPrintable(missing.err));
+    QVERIFY(!QFile::exists(out));
+
     const CliResult frame = run_cli(
         {QStringLiteral("frame"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("C1")});
     QCOMPARE(frame.exitCode, 0);
