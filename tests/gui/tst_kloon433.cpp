@@ -96,6 +96,7 @@ private slots:
     void detectionFailures();
     void serviceFunctions();
     void mainWindowSendsAndReadsBack();
+    void escapeDuringAReadEndsItCleanly();
 };
 
 void TestKloon433::loadsAndSavesLinkSettings()
@@ -437,6 +438,42 @@ void TestKloon433::mainWindowSendsAndReadsBack()
     QCOMPARE(f.doc().fileName, QStringLiteral("Untitled"));
     QVERIFY(f.doc().modified); // read data are in no file yet
     Kloon433::setDefaultPacing(Pacing());
+}
+
+void TestKloon433::escapeDuringAReadEndsItCleanly()
+{
+    JOV_NEEDS_SIMULATOR();
+    Fixture f;
+    SimProcess sim;
+    QVERIFY(sim.ok());
+    f.doc = jovtest::sample_document();
+    const Memory before = f.doc.mem;
+    Kloon433 w(f.ctx, Kloon433::Mode::Read);
+    w.setPacing(fast());
+    choose_device(w, sim.device());
+    w.show();
+    QSignalSpy closed(&w, &QDialog::finished);
+    bool pressed = false;
+    connect(&w.session(), &CommSession::statusChanged, this, [&](const QString &s) {
+        if (!pressed && s.startsWith(QLatin1String("Reading channels cbank:3"))) {
+            pressed = true;
+            QTimer::singleShot(0, &w, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
+        }
+    });
+    child<QPushButton>(w, "mainButton")->click();
+    QVERIFY(closed.wait(30000));
+    QVERIFY(pressed);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.session().running());
+    QVERIFY(w.session().closingFrameSent());
+    QVERIFY(w.readApplied());
+    // Banks 1 and 2 came in; bank 3 was on its way and the rest were never asked for.
+    QVERIFY(f.doc.mem.banks[0].channels != before.banks[0].channels);
+    QCOMPARE(f.doc.mem.banks[0].channels[1][FieldFreq].size(), 9);
+    for (int b = 2; b < 10; ++b)
+        QVERIFY(f.doc.mem.banks[size_t(b)].channels == before.banks[size_t(b)].channels);
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("comdevice"), QStringLiteral("x")),
+             sim.device());
 }
 
 QTEST_MAIN(TestKloon433)

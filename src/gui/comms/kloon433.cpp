@@ -478,18 +478,30 @@ void Kloon433::closeButton()
 
 void Kloon433::closeEvent(QCloseEvent *event)
 {
-    if (m_session->running())
-        m_session->abort();
-    if (!m_closing) {
-        m_closing = true;
-        m_closeTimer.stop();
-        m_indicatorTimer.stop();
-        m_flushTimer.stop();
-        flushLogs();
-        saveSettings();
-    }
+    finishWindow();
     event->accept();
     QDialog::closeEvent(event);
+}
+
+void Kloon433::reject()
+{
+    // Escape closes the window too: the transfer ends and the settings are kept the same way.
+    finishWindow();
+    QDialog::reject();
+}
+
+void Kloon433::finishWindow()
+{
+    if (m_session->running())
+        m_session->abort();
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_closeTimer.stop();
+    m_indicatorTimer.stop();
+    m_flushTimer.stop();
+    flushLogs();
+    saveSettings();
 }
 
 bool Kloon433::eventFilter(QObject *watched, QEvent *event)

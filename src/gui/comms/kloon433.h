@@ -66,6 +66,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -84,6 +85,7 @@ private:
     void dumpLog();
     void updateIndicators();
     void flushLogs();
+    void finishWindow();
     void setDebugBox(bool on);
 
     AppContext &m_ctx;
