@@ -97,6 +97,8 @@ private slots:
     void serviceFunctions();
     void mainWindowSendsAndReadsBack();
     void escapeDuringAReadEndsItCleanly();
+    void faultsLeaveTheWindowIdle_data();
+    void faultsLeaveTheWindowIdle();
 };
 
 void TestKloon433::loadsAndSavesLinkSettings()
@@ -474,6 +476,60 @@ void TestKloon433::escapeDuringAReadEndsItCleanly()
         QVERIFY(f.doc.mem.banks[size_t(b)].channels == before.banks[size_t(b)].channels);
     QCOMPARE(f.registry.read_registry_value(QStringLiteral("comdevice"), QStringLiteral("x")),
              sim.device());
+}
+
+void TestKloon433::faultsLeaveTheWindowIdle_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("scanner hangs up during a send")
+        << false << QStringList{QStringLiteral("--hangup-after"), QStringLiteral("40")}
+        << int(CommSession::Outcome::ConnectionLost) << "The connection to the scanner was lost";
+    QTest::newRow("scanner hangs up during a read")
+        << true << QStringList{QStringLiteral("--hangup-after"), QStringLiteral("14")}
+        << int(CommSession::Outcome::ConnectionLost) << "The connection to the scanner was lost";
+    QTest::newRow("a bank never answers")
+        << true << QStringList{QStringLiteral("--drop"), QStringLiteral("C501")}
+        << int(CommSession::Outcome::TimedOut) << "No reply from the scanner for channel bank 6";
+}
+
+void TestKloon433::faultsLeaveTheWindowIdle()
+{
+    QFETCH(bool, read);
+    QFETCH(QStringList, simArgs);
+    QFETCH(int, outcome);
+    QFETCH(QString, message);
+    JOV_NEEDS_SIMULATOR();
+    Fixture f;
+    SimProcess sim(simArgs);
+    QVERIFY(sim.ok());
+    f.doc = jovtest::sample_document();
+    Kloon433 w(f.ctx, read ? Kloon433::Mode::Read : Kloon433::Mode::Send);
+    const Memory before = f.doc.mem; // after a send window built its records
+    Pacing p = fast();
+    p.silenceTimeoutMs = 600;
+    w.setPacing(p);
+    choose_device(w, sim.device());
+    w.show();
+    QSignalSpy done(&w.session(), &CommSession::finished);
+    child<QPushButton>(w, "mainButton")->click();
+    QVERIFY(done.wait(30000));
+    QCOMPARE(int(done.first().at(0).value<CommSession::Outcome>()), outcome);
+    QCOMPARE(f.prompter.messages.size(), 1);
+    QVERIFY2(f.prompter.messages.first().startsWith(message),
+             qPrintable(f.prompter.messages.first()));
+    QCOMPARE(status(w), QStringLiteral("End Communication."));
+    QVERIFY(w.isVisible());
+    QVERIFY(child<QPushButton>(w, "mainButton")->isEnabled());
+    QVERIFY(child<QPushButton>(w, "closeButton")->isEnabled());
+    QVERIFY(!w.session().running());
+    QVERIFY(!w.session().connected());
+    const ReadReplies &got = w.session().replies();
+    for (int b = 0; b < RealBankCount; ++b)
+        if (!read || !got.banks[size_t(b)])
+            QVERIFY(f.doc.mem.banks[size_t(b)].channels == before.banks[size_t(b)].channels);
 }
 
 QTEST_MAIN(TestKloon433)
