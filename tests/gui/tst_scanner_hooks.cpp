@@ -62,7 +62,8 @@ private slots:
         f.prompter.answers << Prompter::No;
         w.readFromScanner();
         QCOMPARE(closer.closed, 1);
-        QVERIFY(!w.document().modified);
+        // Closed without reading anything: the unsaved edit is still flagged as unsaved.
+        QVERIFY(w.document().modified);
         QCOMPARE(w.document().channel(1, 0)[FieldFreq], QStringLiteral("146.5200"));
         QCOMPARE(w.document().channel(1, 0)[FieldDelay], QStringLiteral("1"));
         QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));

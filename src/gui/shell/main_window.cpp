@@ -827,8 +827,14 @@ void MainWindow::readFromScanner()
     }
     store_bank();
     check_table(m_doc, context().checkOptions());
+    // The flag is cleared while the scanner window reads; a read that brings nothing back leaves
+    // the user's table as it was, and with it the flag, so unsaved edits are still asked about.
+    const bool wasModified = m_doc.modified;
     m_doc.modified = false;
-    afterScannerWindow(true, runScannerWindow(true) != 0);
+    const bool tablesChanged = runScannerWindow(true) != 0;
+    if (!tablesChanged)
+        m_doc.modified = wasModified;
+    afterScannerWindow(true, tablesChanged);
 }
 
 void MainWindow::sendToScanner()
