@@ -11,6 +11,7 @@
 #include "settings/registry_store.h"
 #include "shell/main_window.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,20 @@ struct GuiFixture
         key(Qt::Key_Return);
     }
 };
+
+// Whole-file helpers for the settings and data files the tests look at.
+inline QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
 
 inline void initGuiTestCase()
 {

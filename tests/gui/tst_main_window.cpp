@@ -21,19 +21,6 @@ using namespace jov;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // Every action of the menu bar as "Menu>Sub>Item", in order.
 QStringList menuPaths(QMenu *menu, const QString &prefix)
 {
