@@ -81,6 +81,19 @@ void reset_bank_trunk_data(Bank &bk)
     bk.trunkType = QStringLiteral("0");
 }
 
+void reset_for_new_table(Memory &mem)
+{
+    for (Bank &bank : mem.banks) {
+        for (Channel &ch : bank.channels) {
+            ch.field.fill(QString());
+            ch[FieldFreq] = QStringLiteral("Empty");
+            ch[FieldSpare] = QStringLiteral(" ");
+            ch.comment.clear();
+        }
+        reset_bank_trunk_data(bank);
+    }
+}
+
 void Document::empty_all_cells()
 {
     for (Bank &bk : mem.banks)

@@ -108,6 +108,10 @@ bool valid_channel(int channel);
 // emptied, trunk type "0". The "Dummy" list tag at index 10 is kept.
 void reset_bank_trunk_data(Bank &bank);
 
+// A new table: every channel of every bank empty (freq "Empty", field 0 one blank, the rest and
+// the comment empty) and every bank's trunk data reset. Bank names and search ranges are kept.
+void reset_for_new_table(Memory &mem);
+
 // The document: one scanner memory plus what the main window keeps about it.
 class Document
 {

@@ -181,16 +181,7 @@ ReadResult read_channel_bytes(const QByteArray &bytes, Memory &mem)
         return res;
     }
 
-    for (Bank &bank : mem.banks) {
-        for (Channel &ch : bank.channels) {
-            ch[FieldFreq] = QStringLiteral("Empty");
-            ch[FieldSpare] = QStringLiteral(" ");
-            for (int f = FieldTag; f < ChannelFieldCount; ++f)
-                ch[f].clear();
-            ch.comment.clear();
-        }
-        reset_bank_trunk_data(bank);
-    }
+    reset_for_new_table(mem);
 
     int r = -1; // running bank: one more at every bank line
     int a = -1; // named bank: field 1 of the last bank line

@@ -63,15 +63,7 @@ void MainWindow::fileNew()
     grid->setSelection(1, 1, 1, 1);
     m_editor->clearEasyTags();
     m_doc.modified = false;
-    for (int b = 0; b < BankCount; ++b) {
-        for (Channel &c : m_doc.bank(b).channels) {
-            c.field.fill(QString());
-            c[FieldFreq] = QStringLiteral("Empty");
-            c[FieldSpare] = QStringLiteral(" ");
-            c.comment.clear();
-        }
-        m_doc.reset_bank_trunk_data(b);
-    }
+    reset_for_new_table(m_doc.mem);
     for (SearchRange &r : m_doc.mem.searchRanges)
         r.fill(QString());
     m_doc.fileName = QStringLiteral("Untitled");
