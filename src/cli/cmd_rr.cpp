@@ -1,6 +1,8 @@
 // jov433-cli rr: one RadioReference call from the command line, the record printed as JSON.
 #include "cli_common.h"
 
+#include "settings/folders.h"
+
 #ifdef HAVE_JOV_WEBIMPORT
 
 #include "prompter.h"
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QStandardPaths>
 
 #include <functional>
 
@@ -126,14 +127,7 @@ const QList<Operation> &operations()
 
 QString defaultCacheFolder()
 {
-#ifdef Q_OS_WIN
-    QString app = qEnvironmentVariable("APPDATA");
-#else
-    QString app = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-#endif
-    if (app.isEmpty())
-        app = QDir::homePath();
-    return app + QStringLiteral("/vemarsoap/JOV433");
+    return jov::Folders::appDataRoot() + QStringLiteral("/vemarsoap/JOV433");
 }
 
 int bad(const QString &why)

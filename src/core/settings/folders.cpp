@@ -19,21 +19,22 @@ Folders Folders::under(const QString &documentsRoot, const QString &appDataRoot)
     return f;
 }
 
-Folders Folders::resolve()
+QString Folders::appDataRoot()
 {
-    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (docs.isEmpty())
-        docs = QDir::homePath();
-    // The roaming application-data folder: on Windows %APPDATA%; elsewhere the generic
-    // per-user data folder (~/.local/share, ~/Library/Application Support).
 #ifdef Q_OS_WIN
     QString app = qEnvironmentVariable("APPDATA");
 #else
     QString app = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 #endif
-    if (app.isEmpty())
-        app = QDir::homePath();
-    Folders f = under(docs, app);
+    return app.isEmpty() ? QDir::homePath() : app;
+}
+
+Folders Folders::resolve()
+{
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        docs = QDir::homePath();
+    Folders f = under(docs, appDataRoot());
     f.create();
     return f;
 }

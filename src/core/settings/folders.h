@@ -17,6 +17,9 @@ struct Folders
 
     // Resolve from the platform (QStandardPaths) and create the folders; failures are ignored.
     static Folders resolve();
+    // The user's roaming application-data folder: %APPDATA% on Windows, the per-user data folder
+    // elsewhere (~/.local/share, ~/Library/Application Support); the home folder as a last resort.
+    static QString appDataRoot();
     // The same layout under explicit roots (tests).
     static Folders under(const QString &documentsRoot, const QString &appDataRoot);
     void create() const;
