@@ -7,17 +7,6 @@
 
 namespace jov {
 
-namespace {
-QString n3(int v)
-{
-    return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
-}
-QString n2(int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-} // namespace
-
 QChar flag_letter(const QString &field)
 {
     return field == QLatin1String("1") ? QLatin1Char('S') : QLatin1Char('R');
@@ -72,7 +61,8 @@ QString send_talkgroup_id(const QString &idIn, int trunkType)
 
 QString talkgroup_record(int k, const TalkgroupEntry &e)
 {
-    QString r = QStringLiteral("I%1^R%2").arg(n3(1 + k / 10), n2(1 + k % 10));
+    QString r =
+        QStringLiteral("I%1^R%2").arg(zero_padded(1 + k / 10, 3), zero_padded(1 + k % 10, 2));
     if (!e[TgId].isEmpty())
         r += QStringLiteral("^E%1^L%2^P%3")
                  .arg(e[TgId], flag_letter(e[TgLockout]), flag_letter(e[TgPriority]));
@@ -101,7 +91,7 @@ QByteArray build_send_records(Memory &mem, SendRecords &rec)
         log += QStringLiteral("%1 /%2 /%3 /%4 /%5:%6\r\n")
                    .arg(k)
                    .arg(b)
-                   .arg(n3(1 + k / 10), n2(1 + k % 10))
+                   .arg(zero_padded(1 + k / 10, 3), zero_padded(1 + k % 10, 2))
                    .arg(e)
                    .arg(rec.talkgroup[size_t(k)])
                    .toLatin1();

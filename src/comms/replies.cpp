@@ -4,21 +4,6 @@
 
 namespace jov {
 
-namespace {
-QString n4(int v)
-{
-    return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0'));
-}
-QString n3(int v)
-{
-    return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
-}
-QString n2(int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-} // namespace
-
 void parse_chain_search_reply(const QString &reply,
                               std::array<SearchRange, SearchRangeCount> &ranges)
 {
@@ -90,7 +75,7 @@ void parse_trunk_reply(const QString &reply, Bank &bank)
 void filter_freqs(const QString &text, Memory &mem, int firstN, int lastN)
 {
     for (int n = qMax(firstN, 1); n <= qMin(lastN, 1000); ++n) {
-        const qsizetype p = text.indexOf(QStringLiteral("C%1^F").arg(n4(n)));
+        const qsizetype p = text.indexOf(QStringLiteral("C%1^F").arg(zero_padded(n, 4)));
         if (p < 0)
             continue;
         const QString rec = text.mid(p, 30);
@@ -118,7 +103,8 @@ void filter_ids(const QString &text, Memory &mem, int firstG, int lastG)
         Bank &bank = mem.banks[size_t(b)];
         const int type = int_value(bank.trunkType);
         for (int s = 1; s <= 10; ++s) {
-            const qsizetype p = text.indexOf(QStringLiteral("I%1^R%2").arg(n3(g), n2(s)));
+            const qsizetype p =
+                text.indexOf(QStringLiteral("I%1^R%2").arg(zero_padded(g, 3), zero_padded(s, 2)));
             if (p < 0)
                 continue;
             const QString rec = text.mid(p, 30);

@@ -111,6 +111,11 @@ qint64 fixed_value(QStringView text, int decimals)
     return l.negative ? -v : v;
 }
 
+QString zero_padded(int v, int width)
+{
+    return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+}
+
 int round_half_even(double v)
 {
     if (!std::isfinite(v))

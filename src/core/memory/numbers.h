@@ -20,6 +20,9 @@ QString num_text(QStringView text);
 // Used wherever frequencies are compared or rounded, so no binary floating point is involved.
 qint64 fixed_value(QStringView text, int decimals);
 
+// Decimal text of v padded with leading zeros to `width` digits (7, 3 -> "007").
+QString zero_padded(int v, int width);
+
 // Round half to even (the rounding the settings reader applies).
 int round_half_even(double v);
 
