@@ -423,13 +423,23 @@ void CommSession::sendTrunk(int b)
     after(m_pacing.bankGapMs, [this] { pickChannelBank(); });
 }
 
+int CommSession::nextSelectedBank(bool kindTicked, bool needsTrunkSystem) const
+{
+    if (!kindTicked)
+        return RealBankCount;
+    int b = m_bank + 1;
+    while (b < RealBankCount
+           && !(m_sel.banks[size_t(b)]
+                && (!needsTrunkSystem || num_value(m_mem->banks[size_t(b)].trunkType) > 0)))
+        ++b;
+    return b;
+}
+
 void CommSession::pickChannelBank()
 {
     if (m_cancel)
         return;
-    int b = m_bank + 1;
-    while (b < RealBankCount && !(m_sel.banks[size_t(b)] && m_sel.freqs))
-        ++b;
+    const int b = nextSelectedBank(m_sel.freqs);
     if (b >= RealBankCount) {
         m_bank = -1;
         after(m_pacing.bankGapMs, [this] { pickTalkgroupBank(); });
@@ -460,10 +470,7 @@ void CommSession::pickTalkgroupBank()
 {
     if (m_cancel)
         return;
-    int b = m_bank + 1;
-    while (b < RealBankCount && !(m_sel.banks[size_t(b)] &&
-                                  num_value(m_mem->banks[size_t(b)].trunkType) > 0 && m_sel.trunk))
-        ++b;
+    const int b = nextSelectedBank(m_sel.trunk, true);
     if (b >= RealBankCount) {
         m_bank = RealBankCount;
         finishTransfer(Outcome::Completed);
@@ -561,9 +568,7 @@ void CommSession::pickReadBank()
 {
     if (m_cancel)
         return;
-    int b = m_bank + 1;
-    while (b < RealBankCount && !(m_sel.banks[size_t(b)] && m_sel.freqs))
-        ++b;
+    const int b = nextSelectedBank(m_sel.freqs);
     if (b >= RealBankCount) {
         m_bank = -1;
         after(m_pacing.bankGapMs, [this] { pickReadGroupBank(); });
@@ -626,9 +631,7 @@ void CommSession::pickReadGroupBank()
 {
     if (m_cancel)
         return;
-    int b = m_bank + 1;
-    while (b < RealBankCount && !(m_sel.banks[size_t(b)] && m_sel.trunk))
-        ++b;
+    const int b = nextSelectedBank(m_sel.trunk);
     if (b >= RealBankCount) {
         m_bank = RealBankCount;
         finishTransfer(Outcome::Completed);

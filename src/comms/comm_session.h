@@ -168,6 +168,9 @@ private:
     // send
     void sendChain(int r);
     void sendTrunk(int b);
+    // The first ticked bank after m_bank (RealBankCount when none): only when its kind of data is
+    // ticked, and for talkgroups only a bank that has a trunked system.
+    int nextSelectedBank(bool kindTicked, bool needsTrunkSystem = false) const;
     void pickChannelBank();
     void sendChannelRecord();
     void pickTalkgroupBank();
