@@ -1,12 +1,12 @@
 // The scanner link against pro433-sim on a pseudo-terminal: a full send and a full read at
 // delay1 = 25 ms with the program's own pacing otherwise, and how much each record step takes
 // beyond its interval. Also the pure record building and reply parsing.
-#include "comm_session.h"
-#include "document.h"
-#include "prompter.h"
-#include "records.h"
-#include "replies.h"
-#include "serial_port.h"
+#include "comms/comm_session.h"
+#include "core/document.h"
+#include "core/prompter.h"
+#include "comms/records.h"
+#include "comms/replies.h"
+#include "comms/serial_port.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

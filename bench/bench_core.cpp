@@ -1,7 +1,7 @@
 // Core figures: the table check over the whole memory, writing and reading a full file.
-#include "document.h"
-#include "files/channel_file.h"
-#include "memory/freq_rules.h"
+#include "core/document.h"
+#include "core/files/channel_file.h"
+#include "core/memory/freq_rules.h"
 
 #include <QTemporaryDir>
 

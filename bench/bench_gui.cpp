@@ -3,13 +3,13 @@
 //
 // `bench_gui --screenshot <file.png>` instead writes a picture of the main window with some
 // channels filled (used for docs/screenshot.png).
-#include "memory/memory_grid_editor.h"
-#include "platform/file_dialogs.h"
-#include "platform/grid.h"
-#include "prompter.h"
-#include "settings/folders.h"
-#include "settings/registry_store.h"
-#include "shell/main_window.h"
+#include "gui/memory/memory_grid_editor.h"
+#include "gui/platform/file_dialogs.h"
+#include "gui/platform/grid.h"
+#include "core/prompter.h"
+#include "core/settings/folders.h"
+#include "core/settings/registry_store.h"
+#include "gui/shell/main_window.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Reading large service replies into records: a talkgroup list of 5000 and a frequency list of
 // 2000, each parsed from the reply text (envelope, result, every field). Goal: under 20 ms each.
-#include "rr_readers.h"
-#include "soap_envelope.h"
+#include "webimport/rr_readers.h"
+#include "webimport/soap_envelope.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // JOV433: keeps a PRO-433 family scanner's programming on the PC.
-#include "platform/file_dialogs.h"
-#include "platform/icons.h"
-#include "platform/message_prompter.h"
-#include "settings/folders.h"
-#include "settings/registry_store.h"
-#include "shell/main_window.h"
-#include "shell/splash.h"
+#include "gui/platform/file_dialogs.h"
+#include "gui/platform/icons.h"
+#include "gui/platform/message_prompter.h"
+#include "core/settings/folders.h"
+#include "core/settings/registry_store.h"
+#include "gui/shell/main_window.h"
+#include "gui/shell/splash.h"
 
 #include <QApplication>
 

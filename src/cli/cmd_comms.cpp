@@ -1,18 +1,18 @@
 // Sub-commands on the scanner link: send, read and frame.
-#include "cli_common.h"
+#include "cli/cli_common.h"
 
 #ifdef HAVE_JOV_COMMS
 
-#include "comm_session.h"
-#include "document.h"
-#include "files/channel_file.h"
-#include "frame.h"
-#include "link_settings.h"
-#include "memory/freq_rules.h"
-#include "memory/numbers.h"
-#include "prompter.h"
-#include "records.h"
-#include "serial_port.h"
+#include "comms/comm_session.h"
+#include "core/document.h"
+#include "core/files/channel_file.h"
+#include "comms/frame.h"
+#include "comms/link_settings.h"
+#include "core/memory/freq_rules.h"
+#include "core/memory/numbers.h"
+#include "core/prompter.h"
+#include "comms/records.h"
+#include "comms/serial_port.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 // Sub-commands on the core rules and the channel data file.
-#include "cli_common.h"
+#include "cli/cli_common.h"
 
-#include "document.h"
-#include "files/channel_file.h"
-#include "memory/freq_rules.h"
+#include "core/document.h"
+#include "core/files/channel_file.h"
+#include "core/memory/freq_rules.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // jov433-cli rr: one RadioReference call from the command line, the record printed as JSON.
-#include "cli_common.h"
+#include "cli/cli_common.h"
 
-#include "settings/folders.h"
+#include "core/settings/folders.h"
 
 #ifdef HAVE_JOV_WEBIMPORT
 
-#include "prompter.h"
-#include "rr_json.h"
-#include "rr_service.h"
-#include "soap_client.h"
+#include "core/prompter.h"
+#include "webimport/rr_json.h"
+#include "webimport/rr_service.h"
+#include "webimport/soap_client.h"
 
 #include <QDir>
 #include <QFile>

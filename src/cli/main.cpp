@@ -1,5 +1,5 @@
 // jov433-cli: the program's rules without a window, for batch work and headless checks.
-#include "cli_common.h"
+#include "cli/cli_common.h"
 
 #include <QCoreApplication>
 

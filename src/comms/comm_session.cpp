@@ -1,9 +1,9 @@
-#include "comm_session.h"
+#include "comms/comm_session.h"
 
-#include "frame.h"
-#include "memory/numbers.h"
-#include "prompter.h"
-#include "serial_port.h"
+#include "comms/frame.h"
+#include "core/memory/numbers.h"
+#include "core/prompter.h"
+#include "comms/serial_port.h"
 
 #include <QDir>
 #include <QFile>

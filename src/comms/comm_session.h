@@ -1,9 +1,9 @@
 #pragma once
 
-#include "document.h"
-#include "pacing.h"
-#include "records.h"
-#include "replies.h"
+#include "core/document.h"
+#include "comms/pacing.h"
+#include "comms/records.h"
+#include "comms/replies.h"
 
 #include <QElapsedTimer>
 #include <QObject>

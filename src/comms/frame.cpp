@@ -1,4 +1,4 @@
-#include "frame.h"
+#include "comms/frame.h"
 
 namespace jov {
 

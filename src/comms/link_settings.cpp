@@ -1,8 +1,8 @@
-#include "link_settings.h"
+#include "comms/link_settings.h"
 
-#include "memory/numbers.h"
-#include "pacing.h"
-#include "settings/registry_store.h"
+#include "core/memory/numbers.h"
+#include "comms/pacing.h"
+#include "core/settings/registry_store.h"
 
 namespace jov {
 

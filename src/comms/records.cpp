@@ -1,7 +1,7 @@
-#include "records.h"
+#include "comms/records.h"
 
-#include "memory/freq_rules.h"
-#include "memory/numbers.h"
+#include "core/memory/freq_rules.h"
+#include "core/memory/numbers.h"
 
 #include <QStringList>
 

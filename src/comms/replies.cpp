@@ -1,6 +1,6 @@
-#include "replies.h"
+#include "comms/replies.h"
 
-#include "memory/numbers.h"
+#include "core/memory/numbers.h"
 
 namespace jov {
 

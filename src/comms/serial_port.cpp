@@ -1,4 +1,4 @@
-#include "serial_port.h"
+#include "comms/serial_port.h"
 
 #include <QSerialPort>
 #include <QSerialPortInfo>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "document.h"
-#include "memory/freq_rules.h"
-#include "prompter.h"
-#include "settings/folders.h"
-#include "settings/registry_store.h"
-#include "settings/settings.h"
+#include "core/document.h"
+#include "core/memory/freq_rules.h"
+#include "core/prompter.h"
+#include "core/settings/folders.h"
+#include "core/settings/registry_store.h"
+#include "core/settings/settings.h"
 
 namespace jov {
 

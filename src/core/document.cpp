@@ -1,6 +1,6 @@
-#include "document.h"
+#include "core/document.h"
 
-#include "memory/numbers.h"
+#include "core/memory/numbers.h"
 
 namespace jov {
 

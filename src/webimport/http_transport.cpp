@@ -1,4 +1,4 @@
-#include "http_transport.h"
+#include "webimport/http_transport.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "rr_json.h"
+#include "webimport/rr_json.h"
 
 namespace jov {
 

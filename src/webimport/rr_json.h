@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rr_records.h"
+#include "webimport/rr_records.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

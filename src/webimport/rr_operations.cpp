@@ -1,4 +1,4 @@
-#include "rr_operations.h"
+#include "webimport/rr_operations.h"
 
 namespace jov {
 

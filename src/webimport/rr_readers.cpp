@@ -1,7 +1,7 @@
-#include "rr_readers.h"
+#include "webimport/rr_readers.h"
 
-#include "memory/numbers.h"
-#include "soap_envelope.h"
+#include "core/memory/numbers.h"
+#include "webimport/soap_envelope.h"
 
 #include <QVarLengthArray>
 

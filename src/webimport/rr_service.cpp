@@ -1,6 +1,6 @@
-#include "rr_service.h"
+#include "webimport/rr_service.h"
 
-#include "rr_readers.h"
+#include "webimport/rr_readers.h"
 
 #include <exception>
 

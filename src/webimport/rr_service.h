@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rr_records.h"
-#include "soap_client.h"
+#include "webimport/rr_records.h"
+#include "webimport/soap_client.h"
 
 namespace jov {
 

@@ -1,6 +1,6 @@
-#include "soap_client.h"
+#include "webimport/soap_client.h"
 
-#include "prompter.h"
+#include "core/prompter.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "http_transport.h"
-#include "rr_operations.h"
-#include "soap_config.h"
-#include "soap_envelope.h"
-#include "wsdl_model.h"
+#include "webimport/http_transport.h"
+#include "webimport/rr_operations.h"
+#include "webimport/soap_config.h"
+#include "webimport/soap_envelope.h"
+#include "webimport/wsdl_model.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "soap_envelope.h"
+#include "webimport/soap_envelope.h"
 
 #include <cstring>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "wsdl_model.h"
+#include "webimport/wsdl_model.h"
 
 #include <pugixml.hpp>
 

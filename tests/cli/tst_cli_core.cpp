@@ -1,6 +1,6 @@
 // jov433-cli on the core rules: output, exit codes, and the file commands.
-#include "document.h"
-#include "files/channel_file.h"
+#include "core/document.h"
+#include "core/files/channel_file.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // A memory image that uses every part of the link: all ten banks with channels, every trunk
 // type, talkgroups in each type's form, and search ranges (one of them incomplete).
 
-#include "document.h"
-#include "memory/freq_rules.h"
+#include "core/document.h"
+#include "core/memory/freq_rules.h"
 
 #include <QString>
 

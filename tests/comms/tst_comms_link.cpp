@@ -1,12 +1,12 @@
 // The link against pro433-sim when things go wrong: missing and slow replies, garbled bytes, a
 // scanner that hangs up, a port held by another program. The document is never corrupted and
 // the link always ends with the port closed.
-#include "comm_session.h"
-#include "frame.h"
-#include "prompter.h"
-#include "replies.h"
+#include "comms/comm_session.h"
+#include "comms/frame.h"
+#include "core/prompter.h"
+#include "comms/replies.h"
 #include "sample_memory.h"
-#include "serial_port.h"
+#include "comms/serial_port.h"
 #include "sim_process.h"
 
 #include <QSerialPort>

@@ -1,9 +1,9 @@
 // Frames, send records and reply parsing of the scanner link, and the link settings.
-#include "frame.h"
-#include "link_settings.h"
-#include "records.h"
-#include "replies.h"
-#include "settings/registry_store.h"
+#include "comms/frame.h"
+#include "comms/link_settings.h"
+#include "comms/records.h"
+#include "comms/replies.h"
+#include "core/settings/registry_store.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

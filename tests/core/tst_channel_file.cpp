@@ -1,7 +1,7 @@
 // The channel data file: exact bytes, round trips, and bad input.
-#include "document.h"
-#include "files/channel_file.h"
-#include "memory/freq_rules.h"
+#include "core/document.h"
+#include "core/files/channel_file.h"
+#include "core/memory/freq_rules.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Frequency and tag rules, value tables and the table check.
-#include "document.h"
-#include "memory/channel_words.h"
-#include "memory/freq_rules.h"
-#include "memory/numbers.h"
-#include "memory/value_tables.h"
+#include "core/document.h"
+#include "core/memory/channel_words.h"
+#include "core/memory/freq_rules.h"
+#include "core/memory/numbers.h"
+#include "core/memory/value_tables.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // setup.ini, the registry convention and the small state files.
-#include "settings/registry_store.h"
-#include "settings/settings.h"
-#include "settings/state_files.h"
+#include "core/settings/registry_store.h"
+#include "core/settings/settings.h"
+#include "core/settings/state_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>

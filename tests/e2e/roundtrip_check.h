@@ -3,8 +3,8 @@
 // What a read gives back for a memory that was sent: the tables after the transformations the
 // link documents (docs/scanner-link.md, "What comes back").
 
-#include "document.h"
-#include "memory/numbers.h"
+#include "core/document.h"
+#include "core/memory/numbers.h"
 
 #include <QTest>
 

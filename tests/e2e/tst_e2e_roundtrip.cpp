@@ -1,12 +1,12 @@
 // A whole memory sent to the simulated scanner and read back, through real pseudo-terminals:
 // once through the link library and once through jov433-cli.
-#include "comm_session.h"
-#include "files/channel_file.h"
-#include "prompter.h"
-#include "records.h"
+#include "comms/comm_session.h"
+#include "core/files/channel_file.h"
+#include "core/prompter.h"
+#include "comms/records.h"
 #include "roundtrip_check.h"
 #include "sample_memory.h"
-#include "serial_port.h"
+#include "comms/serial_port.h"
 #include "sim_process.h"
 
 #include <QSignalSpy>

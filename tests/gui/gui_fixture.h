@@ -3,13 +3,13 @@
 // A main window on its own temporary folders, registry file, scripted answers and scripted file
 // dialogs: nothing of the real user's settings is read or written.
 
-#include "memory/memory_grid_editor.h"
-#include "platform/file_dialogs.h"
-#include "platform/grid.h"
-#include "prompter.h"
-#include "settings/folders.h"
-#include "settings/registry_store.h"
-#include "shell/main_window.h"
+#include "gui/memory/memory_grid_editor.h"
+#include "gui/platform/file_dialogs.h"
+#include "gui/platform/grid.h"
+#include "core/prompter.h"
+#include "core/settings/folders.h"
+#include "core/settings/registry_store.h"
+#include "gui/shell/main_window.h"
 
 #include <QFile>
 #include <QStandardPaths>

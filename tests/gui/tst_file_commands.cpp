@@ -2,9 +2,9 @@
 // and what happens when a file cannot be written or read.
 #include "gui_fixture.h"
 
-#include "files/channel_file.h"
-#include "memory/numbers.h"
-#include "shell/bank_tab_strip.h"
+#include "core/files/channel_file.h"
+#include "core/memory/numbers.h"
+#include "gui/shell/bank_tab_strip.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The grid component: the operations the editors are written against.
-#include "platform/grid.h"
+#include "gui/platform/grid.h"
 
 #include <QSignalSpy>
 #include <QTest>

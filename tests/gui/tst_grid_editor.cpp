@@ -1,8 +1,8 @@
 // The memory grid editor driven by keyboard and mouse through the real main window.
 #include "gui_fixture.h"
 
-#include "memory/value_tables.h"
-#include "shell/bank_tab_strip.h"
+#include "core/memory/value_tables.h"
+#include "gui/shell/bank_tab_strip.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,17 +1,17 @@
 // The scanner communication window driven like a user would, against pro433-sim on a real
 // pseudo-terminal (offscreen).
-#include "comms/kloon433.h"
+#include "gui/comms/kloon433.h"
 #include "gui_fixture.h"
 
 #include "../comms/sample_memory.h"
 #include "../comms/sim_process.h"
 #include "../e2e/roundtrip_check.h"
 
-#include "prompter.h"
-#include "serial_port.h"
-#include "settings/folders.h"
-#include "settings/registry_store.h"
-#include "settings/settings.h"
+#include "core/prompter.h"
+#include "comms/serial_port.h"
+#include "core/settings/folders.h"
+#include "core/settings/registry_store.h"
+#include "core/settings/settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The main window: start-up state, menus, toolbar, settings at shutdown, the update check.
 #include "gui_fixture.h"
 
-#include "settings/state_files.h"
-#include "shell/bank_tab_strip.h"
-#include "shell/splash.h"
+#include "core/settings/state_files.h"
+#include "gui/shell/bank_tab_strip.h"
+#include "gui/shell/splash.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The program's prompter: message boxes with the right buttons, and the answer of the button
 // pressed.
-#include "platform/message_prompter.h"
+#include "gui/platform/message_prompter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

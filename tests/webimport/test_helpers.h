@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rr_test_service.h"
-#include "soap_config.h"
+#include "webimport/soap_config.h"
 
 #include <QFile>
 #include <QTemporaryDir>

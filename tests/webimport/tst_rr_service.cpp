@@ -1,9 +1,9 @@
 // Every RadioReference call against the local test service: the records each fills, the text
 // rules (commas, "All", null counties, band-plan offsets, numbers from text) and that a failed
 // call leaves its target alone.
-#include "prompter.h"
-#include "rr_service.h"
-#include "soap_client.h"
+#include "core/prompter.h"
+#include "webimport/rr_service.h"
+#include "webimport/soap_client.h"
 #include "test_helpers.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 // The generic SOAP client: service description, cache, call preparation, transport failures,
 // faults and logs, against the local test service over real sockets.
-#include "prompter.h"
-#include "rr_service.h"
-#include "soap_client.h"
+#include "core/prompter.h"
+#include "webimport/rr_service.h"
+#include "webimport/soap_client.h"
 #include "test_helpers.h"
 
 #include <QDir>

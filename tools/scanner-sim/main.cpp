@@ -3,7 +3,7 @@
 // It opens a pseudo-terminal pair, prints the device the program should open on its first line,
 // and then answers frames the way the scanner does until it is killed (or, with --once, until
 // the closing frame). See docs/scanner-link.md.
-#include "frame.h"
+#include "comms/frame.h"
 #include "sim_scanner.h"
 
 #include <QCommandLineParser>

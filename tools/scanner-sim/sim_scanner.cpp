@@ -1,9 +1,9 @@
 #include "sim_scanner.h"
 
-#include "files/channel_file.h"
-#include "memory/freq_rules.h"
-#include "records.h"
-#include "replies.h"
+#include "core/files/channel_file.h"
+#include "core/memory/freq_rules.h"
+#include "comms/records.h"
+#include "comms/replies.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document.h"
-#include "frame.h"
+#include "core/document.h"
+#include "comms/frame.h"
 
 #include <QByteArray>
 #include <QString>

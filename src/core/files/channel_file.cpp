@@ -1,7 +1,7 @@
-#include "channel_file.h"
+#include "core/files/channel_file.h"
 
-#include "memory/freq_rules.h"
-#include "memory/numbers.h"
+#include "core/memory/freq_rules.h"
+#include "core/memory/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>

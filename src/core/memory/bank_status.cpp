@@ -1,7 +1,7 @@
-#include "bank_status.h"
+#include "core/memory/bank_status.h"
 
-#include "document.h"
-#include "memory/numbers.h"
+#include "core/document.h"
+#include "core/memory/numbers.h"
 
 namespace jov {
 

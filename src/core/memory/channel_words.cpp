@@ -1,8 +1,8 @@
-#include "channel_words.h"
+#include "core/memory/channel_words.h"
 
-#include "memory/freq_rules.h"
-#include "memory/numbers.h"
-#include "memory/value_tables.h"
+#include "core/memory/freq_rules.h"
+#include "core/memory/numbers.h"
+#include "core/memory/value_tables.h"
 
 namespace jov {
 

@@ -1,7 +1,7 @@
-#include "freq_rules.h"
+#include "core/memory/freq_rules.h"
 
-#include "document.h"
-#include "memory/numbers.h"
+#include "core/document.h"
+#include "core/memory/numbers.h"
 
 #include <QList>
 

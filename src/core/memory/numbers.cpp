@@ -1,4 +1,4 @@
-#include "numbers.h"
+#include "core/memory/numbers.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "value_tables.h"
+#include "core/memory/value_tables.h"
 
-#include "document.h"
-#include "memory/numbers.h"
+#include "core/document.h"
+#include "core/memory/numbers.h"
 
 namespace jov {
 

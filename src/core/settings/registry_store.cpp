@@ -1,6 +1,6 @@
-#include "registry_store.h"
+#include "core/settings/registry_store.h"
 
-#include "memory/numbers.h"
+#include "core/memory/numbers.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "core/settings/settings.h"
 
-#include "memory/numbers.h"
+#include "core/memory/numbers.h"
 
 #include <QFile>
 #include <QSaveFile>

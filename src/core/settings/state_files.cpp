@@ -1,7 +1,7 @@
-#include "state_files.h"
+#include "core/settings/state_files.h"
 
-#include "memory/numbers.h"
-#include "settings/settings.h"
+#include "core/memory/numbers.h"
+#include "core/settings/settings.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "kloon433.h"
+#include "gui/comms/kloon433.h"
 
-#include "serial_port.h"
+#include "comms/serial_port.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app_context.h"
-#include "comm_session.h"
-#include "link_settings.h"
-#include "pacing.h"
-#include "records.h"
+#include "core/app_context.h"
+#include "comms/comm_session.h"
+#include "comms/link_settings.h"
+#include "comms/pacing.h"
+#include "comms/records.h"
 
 #include <QDialog>
 #include <QTimer>

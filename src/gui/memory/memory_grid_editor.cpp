@@ -1,12 +1,12 @@
-#include "memory_grid_editor.h"
+#include "gui/memory/memory_grid_editor.h"
 
-#include "memory/channel_words.h"
-#include "memory/freq_rules.h"
-#include "memory/numbers.h"
-#include "memory/value_tables.h"
-#include "platform/grid.h"
-#include "prompter.h"
-#include "settings/settings.h"
+#include "core/memory/channel_words.h"
+#include "core/memory/freq_rules.h"
+#include "core/memory/numbers.h"
+#include "core/memory/value_tables.h"
+#include "gui/platform/grid.h"
+#include "core/prompter.h"
+#include "core/settings/settings.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document.h"
-#include "settings/state_files.h"
+#include "core/document.h"
+#include "core/settings/state_files.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "file_dialogs.h"
+#include "gui/platform/file_dialogs.h"
 
 #include <QFileDialog>
 

@@ -1,6 +1,6 @@
-#include "grid.h"
+#include "gui/platform/grid.h"
 
-#include "memory/numbers.h"
+#include "core/memory/numbers.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "icons.h"
+#include "gui/platform/icons.h"
 
 #include <QFont>
 #include <QPainter>

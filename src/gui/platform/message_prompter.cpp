@@ -1,4 +1,4 @@
-#include "message_prompter.h"
+#include "gui/platform/message_prompter.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "bank_tab_strip.h"
+#include "gui/shell/bank_tab_strip.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,16 +1,16 @@
-#include "main_window.h"
+#include "gui/shell/main_window.h"
 
-#include "bank_tab_strip.h"
-#include "memory/bank_status.h"
-#include "memory/freq_rules.h"
-#include "memory/memory_grid_editor.h"
-#include "memory/value_tables.h"
-#include "platform/file_dialogs.h"
-#include "platform/grid.h"
-#include "platform/icons.h"
-#include "prompter.h"
-#include "settings/registry_store.h"
-#include "snapshot_command.h"
+#include "gui/shell/bank_tab_strip.h"
+#include "core/memory/bank_status.h"
+#include "core/memory/freq_rules.h"
+#include "gui/memory/memory_grid_editor.h"
+#include "core/memory/value_tables.h"
+#include "gui/platform/file_dialogs.h"
+#include "gui/platform/grid.h"
+#include "gui/platform/icons.h"
+#include "core/prompter.h"
+#include "core/settings/registry_store.h"
+#include "gui/shell/snapshot_command.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,7 +32,7 @@
 #include <QVBoxLayout>
 
 #if defined(HAVE_JOV_COMMS) && __has_include("comms/kloon433.h")
-#include "comms/kloon433.h"
+#include "gui/comms/kloon433.h"
 #define JOV_HAVE_KLOON433 1
 #endif
 

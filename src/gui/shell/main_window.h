@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app_context.h"
-#include "document.h"
-#include "settings/folders.h"
-#include "settings/settings.h"
-#include "settings/state_files.h"
+#include "core/app_context.h"
+#include "core/document.h"
+#include "core/settings/folders.h"
+#include "core/settings/settings.h"
+#include "core/settings/state_files.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,13 +1,13 @@
 // The file commands of the main window: New, Open, Save, Save As, the recent files, the last file
 // and the automatic backup.
-#include "main_window.h"
+#include "gui/shell/main_window.h"
 
-#include "bank_tab_strip.h"
-#include "files/channel_file.h"
-#include "memory/memory_grid_editor.h"
-#include "platform/file_dialogs.h"
-#include "platform/grid.h"
-#include "prompter.h"
+#include "gui/shell/bank_tab_strip.h"
+#include "core/files/channel_file.h"
+#include "gui/memory/memory_grid_editor.h"
+#include "gui/platform/file_dialogs.h"
+#include "gui/platform/grid.h"
+#include "core/prompter.h"
 
 #include <QAction>
 #include <QDateTime>

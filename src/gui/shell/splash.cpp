@@ -1,7 +1,7 @@
-#include "splash.h"
+#include "gui/shell/splash.h"
 
-#include "main_window.h"
-#include "platform/grid.h"
+#include "gui/shell/main_window.h"
+#include "gui/platform/grid.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
