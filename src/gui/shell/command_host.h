@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/app_context.h"
+#include "core/document.h"
+
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QUndoStack;
+class QWidget;
+
+namespace jov {
+
+class DefaultData;
+class FileDialogs;
+class MemoryGridEditor;
+
+// What a feature sees of the main window. A feature's installer (installEditing(host),
+// installTrunking(host) ...) looks up its menu commands by id, enables and connects them, and
+// changes the tables only through runTableCommand, so every change is one named undo step.
+//
+// Command ids (menu captions in brackets are the main window's):
+//   File     new open save saveAs importCsv exportCsv print exit
+//   Edit     undo redo cut copy paste pasteFreqs delete cutLines copyLines pasteLines copyChannels
+//            copyBanks shiftUp shiftDown selectAll find replace clearBank
+//   View     resetWidth
+//   Options  clearLines insertLine removeEmpty removeLines clearLockout fillDown fillSeries
+//            showEmptyStatus dupCurrent dupAll removeDup sortAsc sortDesc easyFill checkData
+//            centerTags justifyLeft
+//   Scanner  readScanner sendScanner      Internet webservice
+//   Trunk    talkgroups trunkSettings      Search   rangeEditor
+//   Setup    bankTags defaultData          Help     checkUpdates manual shortcuts about
+// Toolbar buttons and popup-menu items mirror their menu command: enabling and triggering the
+// menu action is enough.
+class CommandHost
+{
+public:
+    // A table operation: changes the memory, nothing else. `bank` is the bank shown in the grid.
+    using TableOp = std::function<void(Memory &mem, int bank)>;
+
+    virtual ~CommandHost() = default;
+
+    // The parent of a feature's dialogs.
+    virtual QWidget *window() = 0;
+    virtual AppContext context() = 0;
+    virtual Document &document() = 0;
+    virtual DefaultData &defaultData() = 0;
+    virtual FileDialogs &fileDialogs() = 0;
+    virtual MemoryGridEditor *gridEditor() = 0;
+    virtual QUndoStack *undoStack() = 0;
+    // The grid popup menu and the status bar panels 1..6.
+    virtual QMenu *popupMenu() = 0;
+    virtual QLabel *statusPanel(int number) = 0;
+
+    // A menu command by id (listed above); nullptr for an unknown id.
+    virtual QAction *action(const QString &id) = 0;
+
+    // The command sequence: commits the grid (store_bank, check_table), runs `op` on the memory
+    // table, brings the table to its checked form again, records what changed as one undo step
+    // named `name` ("Sort Ascending" shows as "Undo Sort Ascending"), then redraws the grid, the
+    // tab captions and the status. Returns true when the tables changed (a step was recorded).
+    virtual bool runTableCommand(const QString &name, const TableOp &op) = 0;
+
+    // Grid <-> table, for commands that read the table (export, print, find) or work on the grid
+    // selection before they run a table command.
+    virtual void store_bank() = 0;
+    virtual void commit_bank() = 0;
+    virtual void vultabel2() = 0;
+    virtual void show_bank(int bank) = 0;
+    // Tab captions and View items after the bank names changed.
+    virtual void updateBankCaptions() = 0;
+    // The modeless windows ask for a redraw in 500 ms instead of redrawing at once.
+    virtual void startRedrawTimer() = 0;
+    // The trunk and talkgroup windows set this while they are open: the backup skips its turn.
+    virtual void setTrunkWindowOpen(bool open) = 0;
+    // "Courier New" installed and setting ffont = 1: the fixed-width tag font of the bank-name and
+    // talkgroup windows.
+    virtual bool useFixedTagFont() const = 0;
+};
+
+} // namespace jov
