@@ -1,0 +1,14 @@
+// The one list of features. A feature adds one line here: its installer enables and connects its
+// own commands.
+#include "gui/shell/install_features.h"
+
+#include "gui/shell/command_host.h"
+
+namespace jov {
+
+void installFeatures(CommandHost &host)
+{
+    Q_UNUSED(host);
+}
+
+} // namespace jov
