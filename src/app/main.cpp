@@ -4,18 +4,38 @@
 #include "gui/platform/message_prompter.h"
 #include "core/settings/folders.h"
 #include "core/settings/registry_store.h"
+#include "gui/shell/command_line.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/splash.h"
 
 #include <QApplication>
+#include <QTimer>
+
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Vemar"));
+    QCoreApplication::setApplicationName(QStringLiteral("JOV433"));
+    QCoreApplication::setApplicationVersion(jov::MainWindow::versionText());
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // --help and --version answer without a display (a terminal over SSH, a package check).
+    if (jov::asksForHelpOrVersion(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        nameApplication();
+        jov::parseCommandLine(QCoreApplication::arguments());
+        return 0;
+    }
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Vemar"));
-    QApplication::setApplicationName(QStringLiteral("JOV433"));
-    QApplication::setApplicationVersion(jov::MainWindow::versionText());
+    nameApplication();
+    const jov::CommandLine commandLine = jov::parseCommandLine(QApplication::arguments());
     QApplication::setWindowIcon(jov::toolbarIcon(QStringLiteral("app")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("jov433"));
 
     jov::RegistryStore registry;
     jov::MessageBoxPrompter prompter;
@@ -25,5 +45,7 @@ int main(int argc, char *argv[])
     window.startUp();
     window.show();
     jov::Splash::showOver(&window);
+    if (!commandLine.file.isEmpty())
+        QTimer::singleShot(0, &window, [&] { jov::openStartFile(window, commandLine.file); });
     return app.exec();
 }

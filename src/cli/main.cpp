@@ -1,5 +1,6 @@
 // jov433-cli: the program's rules without a window, for batch work and headless checks.
 #include "cli/cli_common.h"
+#include "core/version.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +19,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args << QString::fromLatin1(argv[i]);
     const auto printUsage = [] {
-        QString text = QStringLiteral("usage: jov433-cli COMMAND [ARGS...]\ncommands:");
+        QString text = QStringLiteral(
+            "usage: jov433-cli COMMAND [ARGS...]\n       jov433-cli --version\ncommands:");
         for (const jovcli::CommandInfo &c : jovcli::commands())
             text += QStringLiteral("\n  ") + c.usage;
         return text;
@@ -28,6 +30,10 @@ int main(int argc, char **argv)
     const QString name = args.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("help")) {
         jovcli::out(printUsage());
+        return jovcli::ExitOk;
+    }
+    if (name == QLatin1String("--version")) {
+        jovcli::out(QStringLiteral("jov433-cli " JOV_VERSION));
         return jovcli::ExitOk;
     }
     for (const jovcli::CommandInfo &c : jovcli::commands())

@@ -5,6 +5,7 @@
 #include "core/memory/value_tables.h"
 #include "core/prompter.h"
 #include "core/settings/registry_store.h"
+#include "core/version.h"
 #include "gui/memory/memory_grid_editor.h"
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
@@ -49,7 +50,7 @@ const QString DummyNotice = QStringLiteral(
 
 QString MainWindow::versionText()
 {
-    return QStringLiteral("1.22.01");
+    return QStringLiteral(JOV_VERSION);
 }
 
 MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter &prompter,

@@ -54,7 +54,7 @@ class MainWindow : public QMainWindow, public CommandHost
 {
     Q_OBJECT
 public:
-    static QString versionText(); // "1.22.01"
+    static QString versionText(); // the project version, "1.22.01"
 
     // The folders, the registry, the prompter and the file dialogs come from the caller, so a test
     // runs the window on its own temporary folders and scripted answers.
