@@ -1,9 +1,9 @@
 // JOV433: keeps a PRO-433 family scanner's programming on the PC.
+#include "core/settings/folders.h"
+#include "core/settings/registry_store.h"
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/icons.h"
 #include "gui/platform/message_prompter.h"
-#include "core/settings/folders.h"
-#include "core/settings/registry_store.h"
 #include "gui/shell/command_line.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/splash.h"

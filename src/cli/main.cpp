@@ -39,5 +39,6 @@ int main(int argc, char **argv)
     for (const jovcli::CommandInfo &c : jovcli::commands())
         if (c.name == name)
             return c.run(args);
-    return jovcli::usage(QStringLiteral("jov433-cli: unknown command \"%1\"\n").arg(name) + printUsage());
+    return jovcli::usage(QStringLiteral("jov433-cli: unknown command \"%1\"\n").arg(name) +
+                         printUsage());
 }

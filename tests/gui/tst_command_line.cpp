@@ -47,16 +47,16 @@ private slots:
         const QString v = projectVersion();
         QTest::newRow("jov433 --version") << gui << QStringList{"--version"} << 0 << "JOV433 " + v;
         QTest::newRow("jov433 -v") << gui << QStringList{"-v"} << 0 << "JOV433 " + v;
-        QTest::newRow("jov433 --help") << gui << QStringList{"--help"} << 0
-                                       << "Usage: " + gui + " [options] [file]";
-        QTest::newRow("help after a file") << gui << QStringList{"x.rsm", "-h"} << 0
-                                           << "Usage: " + gui + " [options] [file]";
+        QTest::newRow("jov433 --help")
+            << gui << QStringList{"--help"} << 0 << "Usage: " + gui + " [options] [file]";
+        QTest::newRow("help after a file")
+            << gui << QStringList{"x.rsm", "-h"} << 0 << "Usage: " + gui + " [options] [file]";
         QTest::newRow("jov433-cli --version")
             << cli << QStringList{"--version"} << 0 << "jov433-cli " + v;
         QTest::newRow("unknown option")
             << gui << QStringList{"--bogus"} << 1 << "JOV433: Unknown option 'bogus'.";
-        QTest::newRow("two files") << gui << QStringList{"a.rsm", "b.rsm"} << 1
-                                   << "JOV433: one file at a time, not 2";
+        QTest::newRow("two files")
+            << gui << QStringList{"a.rsm", "b.rsm"} << 1 << "JOV433: one file at a time, not 2";
     }
     void printsAndExits()
     {

@@ -103,6 +103,8 @@ MemoryGridEditor::MemoryGridEditor(Document &doc, Settings &settings, DefaultDat
     m_bankTagList = new QComboBox(m_editPanel);
     m_bankTagList->setObjectName(QStringLiteral("bankTagList"));
     m_bankTagList->setMinimumContentsLength(16);
+    m_tableTagList->setAccessibleName(QStringLiteral("Easy tags of the whole table"));
+    m_bankTagList->setAccessibleName(QStringLiteral("Easy tags of this bank"));
     el->addWidget(m_box);
     el->addWidget(m_lengthLabel);
     el->addWidget(m_tableTagList);
@@ -169,6 +171,7 @@ void MemoryGridEditor::setupGrid()
     for (int c = 1; c < GridCols; ++c) {
         m_grid->setTextMatrix(0, c, field_title(fields[c - 1]));
         m_fieldOfCol[size_t(c)] = column_kind(m_grid->TextMatrix(0, c));
+        m_grid->setColumnDescription(c, helpTextOf(m_fieldOfCol[size_t(c)]));
     }
     m_grid->setRowHeight(0, 500);
     const QFontMetrics fm(m_grid->font());
@@ -268,6 +271,13 @@ void MemoryGridEditor::vultabel2()
     m_grid->setRedraw(wasRedraw);
     m_typing = false;
     refreshEditBox();
+    // The grid is named after the bank it shows: a screen reader hears the new name on a bank
+    // switch, then the current cell of the new bank.
+    const QString caption = m_doc.tab_caption(bank);
+    if (m_grid->accessibleName() != caption) {
+        m_grid->setAccessibleName(caption);
+        m_grid->announceCurrentCell();
+    }
 }
 
 void MemoryGridEditor::store_bank()
@@ -387,6 +397,9 @@ void MemoryGridEditor::hidePanels()
 void MemoryGridEditor::showEditPanel(int field, const QString &text)
 {
     m_boxField = field;
+    // The box edits the cell of this column: it carries the column's title and help text.
+    m_box->setAccessibleName(m_grid->TextMatrix(0, columnOfField(field)));
+    m_box->setAccessibleDescription(helpTextOf(field));
     const bool tag = field == FieldTag;
     m_box->setFixedWidth(Grid::toPixels(tag ? TagBoxTwips : FreqBoxTwips));
     m_box->setMaxLength(tag ? MaxTagTyped : MaxFreqChars);
@@ -404,8 +417,10 @@ void MemoryGridEditor::showOptionPanel(int field)
 {
     // The display words of the field: "Off", "On" for the switch fields.
     const QStringList words = isSwitchField(field) ? off_on_words() : QStringList();
+    m_optionPanel->setAccessibleName(m_grid->TextMatrix(0, columnOfField(field)));
     for (int i = 0; i < m_options.size(); ++i) {
         QRadioButton *b = m_options[i];
+        b->setAccessibleDescription(helpTextOf(field));
         const QString word = i < words.size() ? words[i] : QString();
         b->setText(word);
         b->setVisible(!word.isEmpty());

@@ -3,6 +3,7 @@
 #include "core/memory/numbers.h"
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QFont>
 #include <QHash>
 #include <QHeaderView>
@@ -21,10 +22,11 @@ public:
     explicit GridModel(QObject *parent) : QAbstractTableModel(parent) { resize(2, 2); }
 
     int rows = 0, cols = 0;
-    QList<QString> text;        // rows * cols
-    QList<Qt::Alignment> align; // per column
-    QHash<int, QColor> back;    // per cell index
-    QHash<int, QString> font;   // per cell index
+    QList<QString> text;              // rows * cols
+    QList<Qt::Alignment> align;       // per column
+    QHash<int, QColor> back;          // per cell index
+    QHash<int, QString> font;         // per cell index
+    QHash<int, QString> descriptions; // per column
     QColor fixedColor;
     QColor oddColor, evenColor;
     bool redraw = true;
@@ -105,6 +107,8 @@ public:
             return text[at(r, c)];
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(align[c]);
+        case Qt::AccessibleDescriptionRole:
+            return descriptions.value(c);
         case Qt::BackgroundRole: {
             auto it = back.constFind(at(r, c));
             if (it != back.constEnd())
@@ -134,6 +138,8 @@ public:
             return text[at(r, c)];
         if (role == Qt::BackgroundRole && fixedColor.isValid())
             return QBrush(fixedColor);
+        if (role == Qt::AccessibleDescriptionRole && o == Qt::Horizontal)
+            return descriptions.value(c);
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(o == Qt::Horizontal
                                            ? Qt::Alignment(Qt::AlignCenter)
@@ -223,6 +229,8 @@ void Grid::setTextMatrix(int row, int col, const QString &text)
         return;
     cell = text;
     m_model->changed(row, col);
+    if (row == m_row && col == m_col && m_model->redraw)
+        notifyCell(row, col, QAccessible::NameChanged);
 }
 
 void Grid::setRow(int row)
@@ -519,6 +527,13 @@ bool Grid::event(QEvent *event)
     }
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            (k->modifiers() & Qt::ControlModifier)) {
+            // Tab moves between cells; Ctrl+Tab leaves the grid for the next control.
+            QWidget::focusNextPrevChild(k->key() == Qt::Key_Tab &&
+                                        !(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             keyPressEvent(k);
             return true;
@@ -667,6 +682,50 @@ void Grid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         emit DblClick();
+}
+
+void Grid::setColumnDescription(int col, const QString &text)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    m_model->descriptions.insert(col, text);
+}
+
+QString Grid::columnDescription(int col) const
+{
+    return m_model->descriptions.value(col);
+}
+
+void Grid::notifyCell(int row, int col, int type)
+{
+    // Without a screen reader attached nobody listens: no interfaces are made for nothing.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    if (!table || !table->tableInterface() || row < 1 || col < 1 || row >= Rows() || col >= Cols())
+        return;
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(row - 1, col - 1);
+    const int child = cell ? table->indexOfChild(cell) : -1;
+    if (child < 0)
+        return;
+    QAccessibleEvent event(this, QAccessible::Event(type));
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Grid::announceCurrentCell()
+{
+    if (hasFocus())
+        notifyCell(m_row, m_col, QAccessible::Focus);
+}
+
+void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // The grid tells the new current cell itself, once per move and only while it has the
+    // focus (a cell chosen from the edit box or a command does not pull the reader away).
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid() && hasFocus())
+        notifyCell(current.row() + 1, current.column() + 1, QAccessible::Focus);
 }
 
 void Grid::focusInEvent(QFocusEvent *event)

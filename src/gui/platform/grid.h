@@ -105,6 +105,12 @@ public:
     bool Redraw() const;
     void setRedraw(bool on);
 
+    // Screen readers: the help text of a column (cells and header), and the current cell told
+    // again (after the grid was filled with other data under the same current cell).
+    void setColumnDescription(int col, const QString &text);
+    QString columnDescription(int col) const;
+    void announceCurrentCell();
+
     // Keys the grid keeps for itself even when a window shortcut uses them.
     void setOwnedKeys(const QList<QKeySequence> &keys) { m_ownedKeys = keys; }
 
@@ -131,6 +137,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void applySelection(bool emitChange);
@@ -138,6 +145,8 @@ private:
     int pageRows() const;
     bool cellAt(const QPoint &pos, int *row, int *col) const;
     void headerPressed(Qt::Orientation orientation, int section);
+    // Sends `type` for the cell (row, col) of the grid's accessible table.
+    void notifyCell(int row, int col, int type);
 
     GridModel *m_model;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;

@@ -7,6 +7,7 @@
 #include "core/settings/registry_store.h"
 #include "core/version.h"
 #include "gui/memory/memory_grid_editor.h"
+#include "gui/platform/accessibility.h"
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
 #include "gui/platform/icons.h"
@@ -58,6 +59,8 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("memtab"));
+    // Every window of the program gets names for screen readers and a visual tab order.
+    installAccessibility();
     m_undo = new QUndoStack(this);
     m_undo->setUndoLimit(200);
 

@@ -1,0 +1,322 @@
+#include "gui/platform/accessibility.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace jov {
+
+namespace {
+
+// Names this code gave (as opposed to names a window set itself) follow their label on each pass.
+const char *const AutoNameProperty = "jovAutoAccessibleName";
+
+bool isQtPart(const QWidget *w, const QWidget *root)
+{
+    // Qt's own pieces of a composite control (spin-box editor, scroll-area bars, tool-bar
+    // extension button ...) are announced as part of that control.
+    for (const QWidget *p = w; p && p != root; p = p->parentWidget())
+        if (p->objectName().startsWith(QLatin1String("qt_")))
+            return true;
+    return false;
+}
+
+bool isControl(const QWidget *w, const QWidget *root)
+{
+    if (w->isWindow() && w != root)
+        return false;
+    if (qobject_cast<const QScrollBar *>(w) || qobject_cast<const QHeaderView *>(w))
+        return false;
+    if (isQtPart(w, root))
+        return false;
+    if (auto *edit = qobject_cast<const QLineEdit *>(w))
+        // The editor of an editable combo box or a spin box is that control.
+        return !qobject_cast<const QComboBox *>(edit->parentWidget()) &&
+               !qobject_cast<const QAbstractSpinBox *>(edit->parentWidget());
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractSlider *>(w) ||
+           qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTabBar *>(w);
+}
+
+QLabel *asLabel(QLayoutItem *item)
+{
+    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+}
+
+// The layout that holds `w` directly, searched from `layout` down.
+QLayout *layoutHolding(QLayout *layout, QWidget *w, int *index)
+{
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w) {
+            *index = i;
+            return layout;
+        }
+        if (QLayout *found = layoutHolding(item->layout(), w, index))
+            return found;
+    }
+    return nullptr;
+}
+
+QLabel *labelInLayout(QWidget *w)
+{
+    QWidget *parent = w->parentWidget();
+    int index = -1;
+    QLayout *layout = parent ? layoutHolding(parent->layout(), w, &index) : nullptr;
+    if (!layout)
+        return nullptr;
+    if (auto *form = qobject_cast<QFormLayout *>(layout))
+        return qobject_cast<QLabel *>(form->labelForField(w));
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+        grid->getItemPosition(index, &row, &col, &rowSpan, &colSpan);
+        if (col > 0)
+            if (QLabel *left = asLabel(grid->itemAtPosition(row, col - 1)))
+                return left;
+        if (row > 0)
+            return asLabel(grid->itemAtPosition(row - 1, col));
+        return nullptr;
+    }
+    if (qobject_cast<QBoxLayout *>(layout) && index > 0)
+        return asLabel(layout->itemAt(index - 1));
+    return nullptr;
+}
+
+QLabel *labelOf(QWidget *w, QWidget *root)
+{
+    const QList<QLabel *> labels = root->findChildren<QLabel *>();
+    for (QLabel *l : labels)
+        if (l->buddy() == w)
+            return l;
+    QLabel *l = labelInLayout(w);
+    // A label that already names another control, or an empty one, is no caption of this one.
+    if (l && (l->buddy() || accessibleLabelText(l->text()).isEmpty()))
+        return nullptr;
+    return l;
+}
+
+QString placeholderOf(QWidget *w)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->placeholderText();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->placeholderText();
+    if (auto *text = qobject_cast<QTextEdit *>(w))
+        return text->placeholderText();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        return plain->placeholderText();
+    return {};
+}
+
+void nameControl(QWidget *w, QWidget *root)
+{
+    const bool auto_ = w->property(AutoNameProperty).toBool();
+    if (!w->accessibleName().isEmpty() && !auto_)
+        return;
+    QString name;
+    if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        // A button's caption is its name already.
+        if (!accessibleLabelText(button->text()).isEmpty()) {
+            if (auto_) {
+                w->setAccessibleName(QString());
+                w->setProperty(AutoNameProperty, false);
+            }
+            return;
+        }
+    } else if (QLabel *label = labelOf(w, root)) {
+        if (!label->buddy())
+            label->setBuddy(w);
+        name = accessibleLabelText(label->text());
+    }
+    if (name.isEmpty()) {
+        for (const QString &s : {w->toolTip(), w->statusTip(), placeholderOf(w)}) {
+            name = accessibleLabelText(s);
+            if (!name.isEmpty())
+                break;
+        }
+    }
+    if (name.isEmpty() && !auto_)
+        return;
+    if (w->accessibleName() != name)
+        w->setAccessibleName(name);
+    w->setProperty(AutoNameProperty, !name.isEmpty());
+}
+
+void describeControl(QWidget *w)
+{
+    if (w->accessibleDescription().isEmpty() && w->toolTip().isEmpty() && !w->statusTip().isEmpty())
+        w->setAccessibleDescription(w->statusTip());
+}
+
+// ---------------------------------------------------------------- tab order
+
+bool takesTabFocus(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// A control whose children are its own parts: it is one stop in the tab order.
+bool isAtomic(const QWidget *w)
+{
+    if (qobject_cast<const QScrollArea *>(w) || qobject_cast<const QGroupBox *>(w))
+        return false;
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+           qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSlider *>(w) ||
+           qobject_cast<const QTabBar *>(w);
+}
+
+// The children of a container in reading order: rows from top to bottom (widgets whose vertical
+// extents overlap form one row), left to right within a row. Hidden children keep their place
+// after the shown ones, in the order they were made, until they are shown and laid out.
+QList<QWidget *> readingOrder(QWidget *container)
+{
+    QList<QWidget *> shown, hidden;
+    const QList<QWidget *> children =
+        container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *c : children) {
+        if (c->isWindow())
+            continue;
+        (c->isVisibleTo(container) ? shown : hidden) << c;
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const QWidget *a, const QWidget *b) {
+        return a->geometry().top() < b->geometry().top();
+    });
+    QList<QWidget *> ordered;
+    for (qsizetype i = 0; i < shown.size();) {
+        // One row: everything that starts above the middle of the row's first widget.
+        const QRect first = shown[i]->geometry();
+        const int rowLimit = first.top() + qMax(1, first.height() / 2);
+        qsizetype end = i + 1;
+        while (end < shown.size() && shown[end]->geometry().top() < rowLimit)
+            ++end;
+        std::stable_sort(shown.begin() + i, shown.begin() + end,
+                         [](const QWidget *a, const QWidget *b) {
+                             return a->geometry().left() < b->geometry().left();
+                         });
+        ordered.append(shown.mid(i, end - i));
+        i = end;
+    }
+    return ordered + hidden;
+}
+
+void collectTabStops(QWidget *container, QList<QWidget *> &stops)
+{
+    for (QWidget *c : readingOrder(container)) {
+        if (takesTabFocus(c))
+            stops << c;
+        if (!isAtomic(c))
+            collectTabStops(c, stops);
+    }
+}
+
+void orderTabs(QWidget *window)
+{
+    QList<QWidget *> stops;
+    collectTabStops(window, stops);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+// ---------------------------------------------------------------- automatic pass
+
+class AccessibilityHook : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            QWidget *window = w->window();
+            if (w == window) {
+                // Shown windows are laid out: name and order them now, before the first key.
+                makeAccessible(window);
+            } else if (!m_pending.contains(window)) {
+                // A part of a shown window appeared (a page, a panel): once, after the layout.
+                m_pending.insert(window, QPointer<QWidget>(window));
+                QTimer::singleShot(0, this, [this, window] {
+                    QPointer<QWidget> p = m_pending.take(window);
+                    if (p)
+                        makeAccessible(p);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    QHash<QWidget *, QPointer<QWidget>> m_pending;
+};
+
+} // namespace
+
+QString accessibleLabelText(const QString &labelText)
+{
+    QString t = Qt::mightBeRichText(labelText)
+                    ? QTextDocumentFragment::fromHtml(labelText).toPlainText()
+                    : labelText;
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t.at(i) == u'&' && i + 1 < t.size()) {
+            ++i; // "&x" is an access key, "&&" a literal ampersand
+        }
+        out += t.at(i);
+    }
+    out = out.simplified();
+    while (out.endsWith(u':'))
+        out.chop(1);
+    return out.trimmed();
+}
+
+void makeAccessible(QWidget *window)
+{
+    if (!window)
+        return;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *w : widgets) {
+        if (!isControl(w, window))
+            continue;
+        nameControl(w, window);
+        describeControl(w);
+    }
+    orderTabs(window);
+}
+
+void installAccessibility()
+{
+    static QPointer<AccessibilityHook> hook;
+    if (hook || !qApp)
+        return;
+    hook = new AccessibilityHook(qApp);
+    qApp->installEventFilter(hook);
+}
+
+} // namespace jov

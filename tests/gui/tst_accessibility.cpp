@@ -1,0 +1,447 @@
+// Screen readers and the keyboard: every control of every window has a name, the grid tells its
+// current cell and the shown bank, the tab order follows what the eye sees.
+#include "gui_fixture.h"
+
+#include "gui/platform/accessibility.h"
+#include "gui/shell/bank_tab_strip.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace jov;
+
+namespace {
+
+// ---------------------------------------------------------------- the walk
+
+bool insideQtPart(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w; p && p != window; p = p->parentWidget())
+        if (p->objectName().startsWith(QLatin1String("qt_")))
+            return true;
+    return false;
+}
+
+// A control the user operates (as opposed to labels, frames and a composite control's parts).
+bool interactive(const QWidget *w, const QWidget *window)
+{
+    if (qobject_cast<const QScrollBar *>(w) || qobject_cast<const QHeaderView *>(w) ||
+        insideQtPart(w, window))
+        return false;
+    if (qobject_cast<const QLineEdit *>(w))
+        return !qobject_cast<const QComboBox *>(w->parentWidget()) &&
+               !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractSlider *>(w) ||
+           qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTabBar *>(w);
+}
+
+QString withoutAccessKeys(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return text.trimmed();
+}
+
+// What the control is called: its own accessible name, or a button's caption.
+QString nameOf(const QWidget *w)
+{
+    if (!w->accessibleName().isEmpty())
+        return w->accessibleName();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return withoutAccessKeys(b->text());
+    if (auto *bar = qobject_cast<const QTabBar *>(w)) {
+        for (int i = 0; i < bar->count(); ++i)
+            if (withoutAccessKeys(bar->tabText(i)).isEmpty())
+                return {};
+        return QStringLiteral("tabs");
+    }
+    return {};
+}
+
+QString describe(const QWidget *w)
+{
+    QString path;
+    for (const QObject *o = w; o; o = o->parent())
+        path.prepend(u'/' + QString::fromLatin1(o->metaObject()->className()) + u'(' +
+                     o->objectName() + u')');
+    return path;
+}
+
+// The shown, enabled controls of a window that a screen reader would announce without a name.
+// Every page of a tab widget is looked at.
+QStringList unnamedControls(QWidget *window)
+{
+    QStringList found;
+    auto check = [&] {
+        QList<QWidget *> all = window->findChildren<QWidget *>();
+        all.prepend(window);
+        for (QWidget *w : all) {
+            if (!w->isVisible() || !w->isEnabled() || w->window() != window ||
+                !interactive(w, window))
+                continue;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            const QString spoken = iface ? iface->text(QAccessible::Name) : QString();
+            if (nameOf(w).isEmpty() || spoken.isEmpty())
+                found << describe(w);
+        }
+    };
+    check();
+    for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            check();
+        }
+        tabs->setCurrentIndex(was);
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// Runs `command`; every window it opens (modal or not) is walked and closed.
+QStringList walkWindowsOpenedBy(const std::function<void()> &command, QStringList *opened)
+{
+    QStringList problems;
+    QList<QPointer<QWidget>> before;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            before << w;
+    auto visit = [&](QWidget *w) {
+        *opened << (w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle());
+        for (const QString &p : unnamedControls(w))
+            problems << w->windowTitle() + QStringLiteral(": ") + p;
+    };
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            visit(modal);
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->reject();
+            else
+                modal->close();
+        }
+    });
+    watcher.start();
+    command();
+    watcher.stop();
+    QCoreApplication::processEvents();
+    // Windows that stay open beside the main window.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || before.contains(w) || qobject_cast<QMenu *>(w))
+            continue;
+        visit(w);
+        w->close();
+    }
+    return problems;
+}
+
+// ---------------------------------------------------------------- the grid's table
+
+QAccessibleInterface *cellOf(Grid *grid, int row, int col)
+{
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    return table && table->tableInterface() ? table->tableInterface()->cellAt(row - 1, col - 1)
+                                            : nullptr;
+}
+
+// The cell the table interface reports as focused: the one a screen reader reads out.
+QAccessibleInterface *focusedCell(Grid *grid)
+{
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleInterface *cell = table ? table->focusChild() : nullptr;
+    return cell && cell->role() == QAccessible::Cell ? cell : nullptr;
+}
+
+QString headerOf(QAccessibleInterface *cell, bool column)
+{
+    QAccessibleTableCellInterface *c = cell ? cell->tableCellInterface() : nullptr;
+    if (!c)
+        return QStringLiteral("<no cell>");
+    const QList<QAccessibleInterface *> h = column ? c->columnHeaderCells() : c->rowHeaderCells();
+    return h.isEmpty() ? QStringLiteral("<no header>") : h.first()->text(QAccessible::Name);
+}
+
+QList<QWidget *> tabChain(QWidget *start, int steps)
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = start; w && chain.size() < steps; w = w->nextInFocusChain()) {
+        if (chain.contains(w))
+            break;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible() && w->isEnabled())
+            chain << w;
+    }
+    return chain;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initGuiTestCase(); }
+
+    // The main window in its states: frequency column, a switch column, the tag column with the
+    // easy-tag lists.
+    void mainWindowControlsHaveNames()
+    {
+        GuiFixture f;
+        f.folders.create();
+        writeFile(f.settingsFile(QStringLiteral("setup.ini")), "[setup]\r\noption9=1\r\n");
+        MainWindow &w = f.start();
+        QCoreApplication::processEvents();
+        QCOMPARE(unnamedControls(&w), QStringList());
+        QCOMPARE(f.editor()->editBox()->accessibleName(), QStringLiteral("Freq. (MHz)"));
+        QCOMPARE(f.editor()->editBox()->accessibleDescription(), f.editor()->helpTextOf(FieldFreq));
+
+        f.click(3, f.column(FieldLockout));
+        QCoreApplication::processEvents();
+        QVERIFY(f.editor()->optionPanel()->isVisible());
+        QCOMPARE(unnamedControls(&w), QStringList());
+
+        f.click(3, f.column(FieldTag));
+        QCoreApplication::processEvents();
+        QVERIFY(f.editor()->tableTagList()->isVisible());
+        QCOMPARE(unnamedControls(&w), QStringList());
+        QCOMPARE(f.editor()->editBox()->accessibleName(), QStringLiteral("Tag"));
+
+        // The toolbar buttons: named by their command, described by their tool tip.
+        const QList<QToolButton *> buttons = w.toolbarRow(1)->findChildren<QToolButton *>();
+        QToolButton *open = nullptr;
+        for (QToolButton *b : buttons)
+            if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String("open"))
+                open = b;
+        QVERIFY(open);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(open);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Open System File"));
+        QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Open System File"));
+    }
+
+    // Every window the menu commands open, modal or beside the main window.
+    void everyDialogHasNames()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        f.enterFreq(1, QStringLiteral("146.52"));
+        // Commands that leave the program or the machine: the browser, the network, the exit.
+        const QStringList skipped = {QStringLiteral("exit"), QStringLiteral("manual"),
+                                     QStringLiteral("checkUpdates")};
+        QStringList problems, opened;
+        for (const QString &id : w.actionIds()) {
+            QAction *a = w.action(id);
+            if (skipped.contains(id) || !a || !a->isEnabled())
+                continue;
+            f.prompter.answers.clear();
+            problems += walkWindowsOpenedBy([a] { a->trigger(); }, &opened);
+            QVERIFY2(w.isVisible(), qPrintable(id));
+        }
+        qInfo("windows looked at: %s", qPrintable(opened.join(QStringLiteral(", "))));
+        QCOMPARE(problems, QStringList());
+    }
+
+    // The grid's table interface: column header, row header (channel number) and text of the
+    // current cell, while typing, after Enter and after a bank switch.
+    void gridTellsCurrentCell()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        Grid *grid = f.grid();
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        const int freq = f.column(FieldFreq);
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+        QVERIFY(table && table->tableInterface());
+        // The grid is named as the bank's tab.
+        QCOMPARE(table->text(QAccessible::Name), w.bankTabs()->tabText(0));
+
+        f.click(4, freq);
+        f.type(QStringLiteral("146.52"));
+        QAccessibleInterface *cell = focusedCell(grid);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("146.52"));
+        QCOMPARE(headerOf(cell, true), QStringLiteral("Freq. (MHz)"));
+        QCOMPARE(headerOf(cell, false), QStringLiteral("4"));
+        QCOMPARE(cell->text(QAccessible::Description),
+                 QStringLiteral("Enter frequency. Use <ENTER> to jump to next channel."));
+
+        // Enter stores the canonical form and goes on to the next channel.
+        f.key(Qt::Key_Return);
+        QCOMPARE(cellOf(grid, 4, freq)->text(QAccessible::Name), QStringLiteral("146.5200"));
+        cell = focusedCell(grid);
+        QVERIFY(cell);
+        QCOMPARE(headerOf(cell, false), QStringLiteral("5"));
+        QCOMPARE(headerOf(cell, true), QStringLiteral("Freq. (MHz)"));
+
+        // A channel in bank 2; then the switch to bank 2 from bank 1.
+        w.viewBankActions().at(1)->trigger();
+        f.enterFreq(1, QStringLiteral("155.1"));
+        w.viewBankActions().at(0)->trigger();
+        grid->setFocus();
+        f.click(7, freq);
+        w.viewBankActions().at(1)->trigger();
+        const QString bank2 = w.bankTabs()->tabText(1);
+        QVERIFY(bank2.startsWith(QLatin1String("2: ")));
+        QCOMPARE(table->text(QAccessible::Name), bank2);
+        cell = focusedCell(grid);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("155.1000"));
+        QCOMPARE(headerOf(cell, false), QStringLiteral("101"));
+        QCOMPARE(headerOf(cell, true), QStringLiteral("Freq. (MHz)"));
+    }
+
+    // The keyboard reaches every control of the main window: Tab from the bank tabs through the
+    // cell editor to the grid, Ctrl+Tab out of the grid (where Tab moves between cells).
+    void mainWindowKeyboard()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        QToolButton *firstTab = w.bankTabs()->tab(0);
+        const QList<QWidget *> chain = tabChain(firstTab, 40);
+        const qsizetype box = chain.indexOf(f.editor()->editBox());
+        const qsizetype grid = chain.indexOf(f.grid());
+        QVERIFY(box > 0 && grid > box);
+        for (int i = 0; i < w.bankTabs()->count(); ++i)
+            QVERIFY(chain.indexOf(w.bankTabs()->tab(i)) < box);
+
+        f.grid()->setFocus();
+        QTRY_VERIFY(f.grid()->hasFocus());
+        const int col = f.grid()->Col();
+        f.key(Qt::Key_Tab);
+        QCOMPARE(f.grid()->Col(), col + 1);
+        QVERIFY(f.grid()->hasFocus());
+        f.key(Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(!f.grid()->hasFocus());
+        QCOMPARE(f.grid()->Col(), col + 1);
+    }
+
+    // The helper itself on a window written without names or buddies.
+    void namesFromLabels()
+    {
+        QDialog d;
+        auto *outer = new QVBoxLayout(&d);
+        auto *form = new QFormLayout;
+        auto *formEdit = new QLineEdit;
+        form->addRow(QStringLiteral("&Frequency:"), formEdit);
+        outer->addLayout(form);
+        auto *grid = new QGridLayout;
+        auto *gridLabel = new QLabel(QStringLiteral("Tag &name"));
+        auto *gridCombo = new QComboBox;
+        gridCombo->addItems({QStringLiteral("a"), QStringLiteral("b")});
+        grid->addWidget(gridLabel, 0, 0);
+        grid->addWidget(gridCombo, 0, 1);
+        auto *aboveLabel = new QLabel(QStringLiteral("<b>Channels</b>"));
+        auto *list = new QListWidget;
+        grid->addWidget(aboveLabel, 1, 1);
+        grid->addWidget(list, 2, 1);
+        outer->addLayout(grid);
+        auto *row = new QHBoxLayout;
+        auto *rowLabel = new QLabel(QStringLiteral("Delay (s)"));
+        auto *spin = new QSpinBox;
+        row->addWidget(rowLabel);
+        row->addWidget(spin);
+        outer->addLayout(row);
+        auto *icon = new QToolButton;
+        icon->setToolTip(QStringLiteral("Pick a colour"));
+        auto *unlabelled = new QLineEdit;
+        unlabelled->setStatusTip(QStringLiteral("Enter the search text"));
+        auto *kept = new QLineEdit;
+        kept->setAccessibleName(QStringLiteral("Own name"));
+        auto *ok = new QPushButton(QStringLiteral("&Ok"));
+        outer->addWidget(icon);
+        outer->addWidget(unlabelled);
+        outer->addWidget(kept);
+        outer->addWidget(ok);
+
+        makeAccessible(&d);
+        struct Case
+        {
+            QWidget *w;
+            QString name;
+        };
+        const Case cases[] = {{formEdit, QStringLiteral("Frequency")},
+                              {gridCombo, QStringLiteral("Tag name")},
+                              {list, QStringLiteral("Channels")},
+                              {spin, QStringLiteral("Delay (s)")},
+                              {icon, QStringLiteral("Pick a colour")},
+                              {unlabelled, QStringLiteral("Enter the search text")},
+                              {kept, QStringLiteral("Own name")},
+                              {ok, QString()}};
+        for (const Case &c : cases)
+            QCOMPARE(c.w->accessibleName(), c.name);
+        // The labels now lead to their fields (access keys work), and a status tip describes.
+        QCOMPARE(gridLabel->buddy(), gridCombo);
+        QCOMPARE(rowLabel->buddy(), spin);
+        QCOMPARE(unlabelled->accessibleDescription(), QStringLiteral("Enter the search text"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(unnamedControls(&d), QStringList());
+
+        // A name taken from a label follows the label when the window is looked at again.
+        gridLabel->setText(QStringLiteral("Scan list"));
+        makeAccessible(&d);
+        QCOMPARE(gridCombo->accessibleName(), QStringLiteral("Scan list"));
+    }
+
+    // Controls made in any order are reached by Tab in the order they are seen: rows top to
+    // bottom, left to right, a group box as a whole.
+    void tabOrderFollowsLayout()
+    {
+        QDialog d;
+        auto *grid = new QGridLayout(&d);
+        auto *group = new QGroupBox(QStringLiteral("Group"));
+        auto *groupLayout = new QVBoxLayout(group);
+        // Made bottom-up and right-to-left on purpose.
+        auto *cancel = new QPushButton(QStringLiteral("Cancel"), &d);
+        auto *ok = new QPushButton(QStringLiteral("Ok"), &d);
+        auto *inner2 = new QLineEdit(group);
+        auto *inner1 = new QLineEdit(group);
+        auto *right = new QLineEdit(&d);
+        auto *left = new QLineEdit(&d);
+        groupLayout->addWidget(inner1);
+        groupLayout->addWidget(inner2);
+        grid->addWidget(left, 0, 0);
+        grid->addWidget(right, 0, 1);
+        grid->addWidget(group, 1, 0, 1, 2);
+        grid->addWidget(ok, 2, 0);
+        grid->addWidget(cancel, 2, 1);
+        installAccessibility();
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QList<QWidget *> expected = {left, right, inner1, inner2, ok, cancel};
+        QCOMPARE(tabChain(left, 6), expected);
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
