@@ -4,6 +4,9 @@
 
 #include "gui/platform/accessibility.h"
 #include "gui/shell/bank_tab_strip.h"
+#ifdef HAVE_JOV_COMMS
+#include "gui/comms/kloon433.h"
+#endif
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -96,7 +100,8 @@ QString describe(const QWidget *w)
     return path;
 }
 
-// The shown, enabled controls of a window that a screen reader would announce without a name.
+// The shown, enabled controls of a window that a screen reader would announce without a name,
+// or that Tab does not reach.
 // Every page of a tab widget is looked at.
 QStringList unnamedControls(QWidget *window)
 {
@@ -111,7 +116,11 @@ QStringList unnamedControls(QWidget *window)
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
             const QString spoken = iface ? iface->text(QAccessible::Name) : QString();
             if (nameOf(w).isEmpty() || spoken.isEmpty())
-                found << describe(w);
+                found << QStringLiteral("no name: ") + describe(w);
+            // A tool bar's buttons repeat menu commands; everything else takes Tab.
+            if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus &&
+                !qobject_cast<QToolBar *>(w->parentWidget()))
+                found << QStringLiteral("no Tab: ") + describe(w);
         }
     };
     check();
@@ -221,19 +230,19 @@ private slots:
         writeFile(f.settingsFile(QStringLiteral("setup.ini")), "[setup]\r\noption9=1\r\n");
         MainWindow &w = f.start();
         QCoreApplication::processEvents();
-        QCOMPARE(unnamedControls(&w), QStringList());
+        QVERIFY2(unnamedControls(&w).isEmpty(), qPrintable(unnamedControls(&w).join(u'\n')));
         QCOMPARE(f.editor()->editBox()->accessibleName(), QStringLiteral("Freq. (MHz)"));
         QCOMPARE(f.editor()->editBox()->accessibleDescription(), f.editor()->helpTextOf(FieldFreq));
 
         f.click(3, f.column(FieldLockout));
         QCoreApplication::processEvents();
         QVERIFY(f.editor()->optionPanel()->isVisible());
-        QCOMPARE(unnamedControls(&w), QStringList());
+        QVERIFY2(unnamedControls(&w).isEmpty(), qPrintable(unnamedControls(&w).join(u'\n')));
 
         f.click(3, f.column(FieldTag));
         QCoreApplication::processEvents();
         QVERIFY(f.editor()->tableTagList()->isVisible());
-        QCOMPARE(unnamedControls(&w), QStringList());
+        QVERIFY2(unnamedControls(&w).isEmpty(), qPrintable(unnamedControls(&w).join(u'\n')));
         QCOMPARE(f.editor()->editBox()->accessibleName(), QStringLiteral("Tag"));
 
         // The toolbar buttons: named by their command, described by their tool tip.
@@ -254,6 +263,7 @@ private slots:
         GuiFixture f;
         MainWindow &w = f.start();
         f.enterFreq(1, QStringLiteral("146.52"));
+        f.enterTag(1, QStringLiteral("Simplex"));
         // Commands that leave the program or the machine: the browser, the network, the exit.
         const QStringList skipped = {QStringLiteral("exit"), QStringLiteral("manual"),
                                      QStringLiteral("checkUpdates")};
@@ -262,12 +272,21 @@ private slots:
             QAction *a = w.action(id);
             if (skipped.contains(id) || !a || !a->isEnabled())
                 continue;
+            // Questions get Yes; a save on the way gets a file, so the command goes on.
             f.prompter.answers.clear();
+            f.dialogs.nextNames = QStringList{f.path(id + QStringLiteral(".rsm"))};
             problems += walkWindowsOpenedBy([a] { a->trigger(); }, &opened);
             QVERIFY2(w.isVisible(), qPrintable(id));
         }
+#ifdef HAVE_JOV_COMMS
+        // The communication window, also where the menu does not open it in this build.
+        for (Kloon433::Mode mode : {Kloon433::Mode::Read, Kloon433::Mode::Send}) {
+            AppContext ctx = w.context();
+            problems += walkWindowsOpenedBy([&] { Kloon433::run(&w, ctx, mode); }, &opened);
+        }
+#endif
         qInfo("windows looked at: %s", qPrintable(opened.join(QStringLiteral(", "))));
-        QCOMPARE(problems, QStringList());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     // The grid's table interface: column header, row header (channel number) and text of the
@@ -343,6 +362,27 @@ private slots:
         f.key(Qt::Key_Tab, Qt::ControlModifier);
         QVERIFY(!f.grid()->hasFocus());
         QCOMPARE(f.grid()->Col(), col + 1);
+
+        // Every tool-bar button and popup item is a menu command as well.
+        QList<QAction *> inMenus;
+        std::function<void(QMenu *)> collect = [&](QMenu *m) {
+            for (QAction *a : m->actions()) {
+                inMenus << a;
+                if (a->menu())
+                    collect(a->menu());
+            }
+        };
+        for (QAction *a : w.menuBar()->actions())
+            if (a->menu())
+                collect(a->menu());
+        QList<QAction *> mirrored = w.popupMenu()->actions();
+        for (int row : {1, 2})
+            mirrored += w.toolbarRow(row)->actions();
+        for (QAction *a : std::as_const(mirrored)) {
+            if (a->isSeparator())
+                continue;
+            QVERIFY2(inMenus.contains(w.action(a->objectName())), qPrintable(a->text()));
+        }
     }
 
     // The helper itself on a window written without names or buddies.
@@ -405,7 +445,7 @@ private slots:
         QCOMPARE(unlabelled->accessibleDescription(), QStringLiteral("Enter the search text"));
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QCOMPARE(unnamedControls(&d), QStringList());
+        QVERIFY2(unnamedControls(&d).isEmpty(), qPrintable(unnamedControls(&d).join(u'\n')));
 
         // A name taken from a label follows the label when the window is looked at again.
         gridLabel->setText(QStringLiteral("Scan list"));

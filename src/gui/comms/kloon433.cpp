@@ -294,6 +294,8 @@ void Kloon433::buildUi()
     m_readLog->setObjectName(QStringLiteral("readLog"));
     m_sendLog = new QListWidget(this);
     m_sendLog->setObjectName(QStringLiteral("sendLog"));
+    m_readLog->setAccessibleName(QStringLiteral("Read log"));
+    m_sendLog->setAccessibleName(QStringLiteral("Send log"));
     m_readLog->setUniformItemSizes(true);
     m_sendLog->setUniformItemSizes(true);
     m_readLog->setMaximumHeight(120);

@@ -22,6 +22,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -166,6 +167,15 @@ void nameControl(QWidget *w, QWidget *root)
     w->setProperty(AutoNameProperty, !name.isEmpty());
 }
 
+// A button only the mouse could reach (a tool button made NoFocus) takes Tab too; a tool bar's
+// buttons stay as they are, their commands are in the menus.
+void reachByKeyboard(QWidget *w)
+{
+    if (w->focusPolicy() == Qt::NoFocus && qobject_cast<QAbstractButton *>(w) &&
+        !qobject_cast<QToolBar *>(w->parentWidget()))
+        w->setFocusPolicy(Qt::TabFocus);
+}
+
 void describeControl(QWidget *w)
 {
     if (w->accessibleDescription().isEmpty() && w->toolTip().isEmpty() && !w->statusTip().isEmpty())
@@ -306,6 +316,7 @@ void makeAccessible(QWidget *window)
             continue;
         nameControl(w, window);
         describeControl(w);
+        reachByKeyboard(w);
     }
     orderTabs(window);
 }

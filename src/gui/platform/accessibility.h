@@ -16,6 +16,7 @@ namespace jov {
 //    label's access key reaches it. A control with no label gets its tool tip, status tip or
 //    placeholder text; a button without text its tool tip;
 //  - gives a control without a description its status tip (Qt already offers the tool tip);
+//  - lets Tab reach a button that only the mouse could (tool bars excepted);
 //  - puts the tab order in the visual order: top to bottom, then left to right, one container
 //    (group box, frame, page) after the other.
 // A window may call it itself after building its controls; installAccessibility() calls it for
