@@ -328,4 +328,12 @@ ReadResult read_channel_file(const QString &path, Memory &mem)
     return read_channel_bytes(file.readAll(), mem);
 }
 
+QString backup_file_name(const QDateTime &when)
+{
+    QString name = when.toString(QStringLiteral("dd/MM/yyyy")) + u'_' +
+                   when.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" membackup.rsm");
+    name.replace(u':', u'_').replace(u'/', u'_').replace(u'\\', u'_');
+    return name;
+}
+
 } // namespace jov
