@@ -7,10 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/resource.h>
-#endif
+#include "file_size_limit.h"
 
 using namespace jov;
 
@@ -169,21 +166,17 @@ void TestCsvExport::writeReplacesAndFailsSafely()
     probe.remove();
     QFile::setPermissions(dir.path(), perms);
 
-#ifdef Q_OS_LINUX
-    // A disk that fills up half-way: the file size limit makes the write itself fail.
-    struct rlimit old;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = write_csv_export(doc.mem, CsvExportKind::AllBanks, 0, path, &error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    // A disk that fills up half-way.
+    bool ok = true;
+    {
+        FileSizeLimit limit(4096);
+        if (!limit.active)
+            return;
+        ok = write_csv_export(doc.mem, CsvExportKind::AllBanks, 0, path, &error);
+    }
     QVERIFY(!ok);
     checkFailure("write cut short");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.csv")});
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)
