@@ -94,6 +94,7 @@ private slots:
     void exportCsvUsage();
     void printedChannelLine();
     void printedReports();
+    void manualBesideProgram();
 
 private:
     QTemporaryDir m_dir;
@@ -261,6 +262,25 @@ void TestCliFiles::printedReports()
              QStringLiteral("-o"), m_dir.filePath(QStringLiteral("x.pdf"))})
             .code,
         2);
+}
+
+void TestCliFiles::manualBesideProgram()
+{
+#ifndef JOV_MANUAL_BUILT
+    QSKIP("the program is not part of this build");
+#else
+    if (!m_havePdftotext)
+        QSKIP("pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it");
+    // The build renders docs/manual.md beside the program, where Help > Read User Manual looks.
+    const QString pdf = QStringLiteral(JOV_BINARY_DIR "/src/app/Manual/jov433.pdf");
+    QVERIFY(QFile::exists(pdf));
+    const Run text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    const QString manual = QString::fromUtf8(text.out).simplified();
+    QVERIFY(manual.startsWith(QStringLiteral("JOV433 User Manual")));
+    for (const char *heading : {"The main window", "Editing", "Export CSV Data", "The scanner link",
+                                "pro433-sim", "The command-line tool"})
+        QVERIFY2(manual.contains(QLatin1String(heading)), heading);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCliFiles)
