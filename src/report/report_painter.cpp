@@ -66,13 +66,17 @@ QString report_short_date(const QDate &date)
 }
 
 bool paint_pages(QPagedPaintDevice &device, const QList<ReportPage> &pages, const QFont &font,
-                 QStringList *errors)
+                 QStringList *errors, bool *started)
 {
     QPainter painter;
+    if (started)
+        *started = false;
     if (!painter.begin(&device)) {
         add_error(errors, QStringLiteral("Problem in printerroutine #1"));
         return false;
     }
+    if (started)
+        *started = true;
     bool ok = true;
     painter.setFont(font);
     painter.setPen(QPen(Qt::black, 0));
@@ -105,11 +109,11 @@ bool paint_pages(QPagedPaintDevice &device, const QList<ReportPage> &pages, cons
 }
 
 bool paint_report(QPagedPaintDevice &device, const ReportSource &source, ReportKind kind,
-                  QStringList *errors)
+                  QStringList *errors, bool *started)
 {
     const QFont font = report_font();
     return paint_pages(device, report_layout(source, kind, report_metrics(device, font)), font,
-                       errors);
+                       errors, started);
 }
 
 } // namespace jov

@@ -22,13 +22,14 @@ ReportMetrics report_metrics(QPagedPaintDevice &device, const QFont &font);
 QString report_short_date(const QDate &date);
 
 // Prints one report on `device`: lays out its pages for the device and draws them, a new page
-// between two of them. Printer errors add the report's message to `errors` and the job goes on
-// (a device that cannot be started ends it at once). Returns false when any error occurred.
+// between two of them. Printer errors add the report's message to `errors` and the job goes on;
+// a device that cannot be started ends it at once, with `started` false. Returns false when any
+// error occurred.
 bool paint_report(QPagedPaintDevice &device, const ReportSource &source, ReportKind kind,
-                  QStringList *errors = nullptr);
+                  QStringList *errors = nullptr, bool *started = nullptr);
 
 // Draws laid-out pages; the same rules for errors.
 bool paint_pages(QPagedPaintDevice &device, const QList<ReportPage> &pages, const QFont &font,
-                 QStringList *errors = nullptr);
+                 QStringList *errors = nullptr, bool *started = nullptr);
 
 } // namespace jov
