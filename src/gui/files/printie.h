@@ -24,6 +24,7 @@ public:
     // next print of the run.
     PrintieDialog(CommandHost &host, QPrinter &printer, QWidget *parent = nullptr);
 
+    QPrinter &printer() { return m_printer; }
     ReportKind choice() const;
     void setChoice(ReportKind kind);
     QRadioButton *option(ReportKind kind) const { return m_options.value(kind); }
