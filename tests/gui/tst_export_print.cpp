@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -211,8 +212,14 @@ void TestExportPrint::previewAndSaveAsPdf()
     f.enterTag(7, QStringLiteral("Fire"));
 
     int previewPages = -1;
-    bool closed = false;
+    bool closed = false, setupShown = false;
     whenModal<PrintieDialog>([&](PrintieDialog *d) {
+        // "Setup Printer" shows the printer dialog.
+        whenModal<QPrintDialog>([&](QPrintDialog *p) {
+            setupShown = true;
+            p->reject();
+        });
+        d->button(QStringLiteral("setupPrinter"))->click();
         whenModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *p) {
             if (auto *view = p->findChild<QPrintPreviewWidget *>())
                 previewPages = view->pageCount();
@@ -225,6 +232,7 @@ void TestExportPrint::previewAndSaveAsPdf()
         closed = !d->isVisible();
     });
     w.action(QStringLiteral("print"))->trigger();
+    QVERIFY(setupShown);
     QCOMPARE(previewPages, 2);
     QVERIFY(closed);
     QCOMPARE(f.dialogs.asked, QStringList{"save:PDF files (*.pdf)"});
