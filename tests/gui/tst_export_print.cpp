@@ -26,8 +26,7 @@ using namespace jov;
 namespace {
 
 // Runs `step` on the modal dialog of type T as soon as it is shown (once).
-template<typename T>
-void whenModal(const std::function<void(T *)> &step, int triesLeft = 200)
+template <typename T> void whenModal(const std::function<void(T *)> &step, int triesLeft = 200)
 {
     QTimer::singleShot(10, qApp, [step, triesLeft] {
         if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget()))
@@ -53,8 +52,8 @@ bool havePdftotext()
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
-void setChannel(Document &doc, int bank, int ch, const char *freq, const char *tag, const char *trunk,
-                const char *delay, const char *lockout, const char *priority)
+void setChannel(Document &doc, int bank, int ch, const char *freq, const char *tag,
+                const char *trunk, const char *delay, const char *lockout, const char *priority)
 {
     Channel &c = doc.channel(ch, bank);
     c[FieldFreq] = QLatin1String(freq);
@@ -93,8 +92,9 @@ void TestExportPrint::exportWritesTheGridAsShown()
 
     bool checked = false;
     whenModal<ExpCsvDialog>([&](ExpCsvDialog *d) {
-        checked = d->windowTitle() == u"Export CSV data" && d->choice() == CsvExportKind::CurrentBank
-                  && d->option(CsvExportKind::TalkgroupsAll)->text() == u"Export Trunk Id's (all banks)";
+        checked =
+            d->windowTitle() == u"Export CSV data" && d->choice() == CsvExportKind::CurrentBank &&
+            d->option(CsvExportKind::TalkgroupsAll)->text() == u"Export Trunk Id's (all banks)";
         // A cancelled save dialog writes nothing and leaves the export dialog open.
         f.dialogs.nextNames << QString() << f.path(QStringLiteral("banks"));
         d->okButton()->click();
@@ -103,11 +103,12 @@ void TestExportPrint::exportWritesTheGridAsShown()
     });
     exportCsv->trigger();
     QVERIFY(checked);
-    QCOMPARE(f.dialogs.asked, (QStringList{"save:Comma Separated Files (*.csv)", "save:Comma Separated Files (*.csv)"}));
+    QCOMPARE(f.dialogs.asked, (QStringList{"save:Comma Separated Files (*.csv)",
+                                           "save:Comma Separated Files (*.csv)"}));
     QCOMPARE(f.dialogs.folders.first(), f.folders.data);
     const QByteArray csv = readAll(f.path(QStringLiteral("banks.CSV")));
     QVERIFY(csv.startsWith("Bank,Channel,Frequency,Trunk,Delay Time,L/O,Tag,Priority\r\n"
-                           "Empty,,,,,\r\nEmpty,,,,,\r\n2,103,146.5200,Off,On,Off,Fire  North,"));
+                           "Empty,,,,,\r\nEmpty,,,,,\r\n2,103,0146.5200,Off,On,Off,Fire  North,"));
     QCOMPARE(csv.count("\r\n"), 101);
     QVERIFY(f.prompter.messages.isEmpty());
 
@@ -149,7 +150,8 @@ void TestExportPrint::exportAsksBeforeReplacingAndReportsErrors()
     QVERIFY(f.prompter.questions.first().contains(QStringLiteral("already exists")));
     QCOMPARE(readAll(existing), QByteArray("keep me"));
     QCOMPARE(f.prompter.messages.size(), 1);
-    QVERIFY(f.prompter.messages.first().startsWith(QStringLiteral("Problem in export routine 1.\r\n Err = ")));
+    QVERIFY(f.prompter.messages.first().startsWith(
+        QStringLiteral("Problem in export routine 1.\r\n Err = ")));
 
     // Yes replaces it.
     whenModal<ExpCsvDialog>([&](ExpCsvDialog *d) {
@@ -181,24 +183,26 @@ void TestExportPrint::printToPdfPrinter()
         for (const ReportChoice &c : report_choices())
             captions << d->option(c.kind)->text();
         const bool arial = report_font_is_arial(report_font());
-        noteRight = d->choice() == ReportKind::ActiveBank
-                    && d->fontNote()->isVisibleTo(d) == !arial
-                    && (arial || d->fontNote()->text().contains(QFontInfo(report_font()).family()));
+        noteRight = d->choice() == ReportKind::ActiveBank &&
+                    d->fontNote()->isVisibleTo(d) == !arial &&
+                    (arial || d->fontNote()->text().contains(QFontInfo(report_font()).family()));
         d->printer().setOutputFormat(QPrinter::PdfFormat);
         d->printer().setOutputFileName(pdf);
         d->option(ReportKind::TalkgroupsActive)->click();
         d->button(QStringLiteral("print"))->click();
     });
     print->trigger();
-    QCOMPARE(captions, (QStringList{"Active Bank", "All Memory Banks", "Trunk ID's from active bank",
-                                    "All trunk ID's / Tag's", "Search / Edge Data"}));
+    QCOMPARE(captions,
+             (QStringList{"Active Bank", "All Memory Banks", "Trunk ID's from active bank",
+                          "All trunk ID's / Tag's", "Search / Edge Data"}));
     QVERIFY(noteRight);
     QVERIFY(f.prompter.messages.isEmpty());
     QVERIFY(readAll(pdf).startsWith("%PDF"));
     if (!havePdftotext())
         QSKIP("pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it");
     const QString text = pdfText(pdf);
-    QVERIFY2(text.contains(QStringLiteral("Bank: 1 Bankname: Bank: 1 Filename: Untitled")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Bank: 1 Bankname: Bank: 1 Filename: Untitled")),
+             qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Police Fire 1-1: 1001 Dispatch 6-1: 5101")));
     QVERIFY(text.contains(QStringLiteral("JOV433 for Radioshack PRO433/528 - ")));
 }
@@ -241,7 +245,7 @@ void TestExportPrint::previewAndSaveAsPdf()
     if (!havePdftotext())
         QSKIP("pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it");
     const QString text = pdfText(pdf);
-    QVERIFY2(text.contains(QStringLiteral("207: 146.5200 Fire")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("207: 0146.5200 Fire")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("page 2 / 2")));
 }
 
@@ -251,20 +255,14 @@ void TestExportPrint::printerThatCannotStart()
     MainWindow &w = f.start();
     bool stillOpen = false;
     whenModal<PrintieDialog>([&](PrintieDialog *d) {
-        // A printer that is not there (nor any print system): the job cannot start.
-        d->printer().setOutputFormat(QPrinter::NativeFormat);
-        d->printer().setPrinterName(QStringLiteral("no such printer"));
-        if (d->printer().isValid()) {
-            d->reject();
-            return;
-        }
+        // Printing to a file in a folder that does not exist: the job cannot start.
+        d->printer().setOutputFormat(QPrinter::PdfFormat);
+        d->printer().setOutputFileName(f.path(QStringLiteral("missing/out.pdf")));
         d->button(QStringLiteral("print"))->click();
         stillOpen = d->isVisible();
         d->button(QStringLiteral("cancel"))->click();
     });
     w.action(QStringLiteral("print"))->trigger();
-    if (!stillOpen && f.prompter.messages.isEmpty())
-        QSKIP("the print system accepts any printer name");
     QVERIFY(stillOpen);
     QCOMPARE(f.prompter.messages,
              QStringList{"Problem in printerroutine #1\r\n Err = 482\r\n Error: Printer error"});

@@ -68,9 +68,9 @@ void ExpCsvDialog::setChoice(CsvExportKind kind)
 bool ExpCsvDialog::exportToFile()
 {
     const AppContext ctx = m_host.context();
-    const QString chosen = m_host.fileDialogs().saveFileName(
-        this, QStringLiteral("Export CSV data"), ctx.folders.data,
-        QStringLiteral("Comma Separated Files (*.csv)"));
+    const QString chosen =
+        m_host.fileDialogs().saveFileName(this, QStringLiteral("Export CSV data"), ctx.folders.data,
+                                          QStringLiteral("Comma Separated Files (*.csv)"));
     if (chosen.isEmpty())
         return false;
     const QString path = csv_export_file_name(chosen);
@@ -91,9 +91,9 @@ void installCsvExport(CommandHost &host)
     if (!action)
         return;
     action->setEnabled(true);
-    QObject::connect(action, &QAction::triggered, host.window(), [&host] {
+    QObject::connect(action, &QAction::triggered, host.dialogParent(), [&host] {
         host.store_bank();
-        ExpCsvDialog dialog(host, host.window());
+        ExpCsvDialog dialog(host, host.dialogParent());
         dialog.exec();
     });
 }

@@ -188,11 +188,11 @@ void installPrinting(CommandHost &host)
     // One printer for the run, made when first needed (asking the system for its printers can
     // take a moment): the printer and settings chosen once stay chosen.
     auto printer = std::make_shared<std::unique_ptr<QPrinter>>();
-    QObject::connect(action, &QAction::triggered, host.window(), [&host, printer] {
+    QObject::connect(action, &QAction::triggered, host.dialogParent(), [&host, printer] {
         host.store_bank();
         if (!*printer)
             *printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        PrintieDialog dialog(host, **printer, host.window());
+        PrintieDialog dialog(host, **printer, host.dialogParent());
         dialog.exec();
     });
 }

@@ -11,10 +11,9 @@ bool confirm_replace(Prompter &prompter, const QString &chosen, const QString &f
 {
     if (finalName == chosen || !QFileInfo::exists(finalName))
         return true;
-    return prompter.question(QDir::toNativeSeparators(finalName)
-                                 + QStringLiteral(" already exists.\nDo you want to replace it?"),
-                             QStringLiteral("Confirm Save As"), Prompter::YesNo)
-           == Prompter::Yes;
+    return prompter.question(QDir::toNativeSeparators(finalName) +
+                                 QStringLiteral(" already exists.\nDo you want to replace it?"),
+                             QStringLiteral("Confirm Save As"), Prompter::YesNo) == Prompter::Yes;
 }
 
 } // namespace jov
