@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -792,9 +794,16 @@ void MainWindow::showAbout()
 
 void MainWindow::openManual()
 {
-    // A missing manual or viewer is not reported.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(m_folders.program + QStringLiteral("/Manual/jov433.pdf")));
+    // The build puts the manual beside the program; say where it was looked for when it is not.
+    const QString path = m_folders.program + QStringLiteral("/Manual/jov433.pdf");
+    if (!QFileInfo::exists(path))
+        m_prompter.message(QStringLiteral("The user manual was not found. It was looked for at:\n")
+                               + QDir::toNativeSeparators(path),
+                           QStringLiteral("Read User Manual"));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        m_prompter.message(QStringLiteral("No program to show PDF files could be started for:\n")
+                               + QDir::toNativeSeparators(path),
+                           QStringLiteral("Read User Manual"));
 }
 
 void MainWindow::checkForUpdates(bool fromMenu)
