@@ -4,9 +4,9 @@
 #include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 #include "core/memory/value_tables.h"
+#include "gui/platform/grid.h"
 #include "core/prompter.h"
 #include "core/settings/settings.h"
-#include "gui/platform/grid.h"
 
 #include <QApplication>
 #include <QComboBox>
