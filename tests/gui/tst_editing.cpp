@@ -228,7 +228,7 @@ private slots:
             QVERIFY(!d->apply());
             child<QPushButton>(d, "cancelButton")->click();
         });
-        QVERIFY(!openBankManager(*w.commandHost(), BankKindTalkgroups));
+        QVERIFY(!openBankManager(w, BankKindTalkgroups));
     }
 
     void easyFillThroughItsWindow()
