@@ -278,7 +278,7 @@ private slots:
         f.prompter.answers << Prompter::No;
         w.action(QStringLiteral("removeLines"))->trigger();
         QCOMPARE(f.prompter.questions, QStringList{QStringLiteral("Are you sure?")});
-        QCOMPARE(w.document().cell(FieldFreq, 2, 0), QStringLiteral("147.0000"));
+        QCOMPARE(f.grid()->TextMatrix(2, 1), QStringLiteral("147.0000"));
 
         w.context().settings.set(QStringLiteral("expert"), 1);
         w.action(QStringLiteral("removeLines"))->trigger();
@@ -292,6 +292,11 @@ private slots:
         QCOMPARE(w.document().cell(FieldFreq, 2, 0), QStringLiteral("146.0000"));
         QCOMPARE(f.grid()->Row(), 2);
         QCOMPARE(w.undoStack()->undoText(), QStringLiteral("Shift Channel Down"));
+
+        // Shift+Del in the grid clears the selected lines, as the menu caption says.
+        f.key(Qt::Key_Delete, Qt::ShiftModifier);
+        QVERIFY(w.document().is_empty(2, 0));
+        QCOMPARE(w.undoStack()->undoText(), QStringLiteral("Clear Selected Lines"));
     }
 
     void duplicateReport()
