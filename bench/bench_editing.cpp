@@ -116,9 +116,9 @@ void BM_SortThenBankSwitch(benchmark::State &state)
 {
     bool ascending = true;
     commandThenBankSwitch(state, [&ascending](MainWindow &w) {
-        w.commit_bank();
-        sort_channels(w.document().mem, w.document().currentBank, 1, ChannelsPerBank, ascending);
-        w.afterTableCommand();
+        w.runTableCommand(QStringLiteral("Sort"), [ascending](Memory &mem, int bank) {
+            sort_channels(mem, bank, 1, ChannelsPerBank, ascending);
+        });
         ascending = !ascending; // every pass sorts for real
     });
 }

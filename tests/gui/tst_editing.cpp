@@ -89,9 +89,8 @@ private slots:
                  QList<int>({99, 100, 6}));
         QCOMPARE(w.undoStack()->undoText(), QStringLiteral("Paste"));
 
-        // Text from a spreadsheet: CR LF rows, paste into the Dummy bank sets the modified flag.
+        // Text from a spreadsheet: CR LF rows.
         w.show_bank(DummyBank);
-        w.document().modified = false;
         QGuiApplication::clipboard()->setText(QStringLiteral("150\tOn\r\n151\tOff\r\n"));
         f.click(50, 1);
         w.action(QStringLiteral("paste"))->trigger();
@@ -99,7 +98,6 @@ private slots:
         QCOMPARE(w.document().cell(FieldTrunk, 50, DummyBank), QStringLiteral("1"));
         QCOMPARE(w.document().cell(FieldFreq, 51, DummyBank), QStringLiteral("151.0000"));
         QVERIFY(w.document().is_empty(52, DummyBank));
-        QVERIFY(w.document().modified);
 
         w.action(QStringLiteral("undo"))->trigger();
         QVERIFY(w.document().is_empty(50, DummyBank));
@@ -143,7 +141,7 @@ private slots:
         set(1, "146.52", "A", "note A");
         set(3, "145", "B", "note B");
         check_table(m, CheckOptions{});
-        w.restoreMemory(m);
+        w.runTableCommand(QStringLiteral("Set up"), [m](Memory &mem, int) { mem = m; });
 
         f.click(1, 1);
         w.action(QStringLiteral("sortAsc"))->trigger();
@@ -176,8 +174,8 @@ private slots:
         auto fill = [&](int b, const QString &k) {
             Bank &bk = m.banks[size_t(b)];
             bk.name = QStringLiteral("Name ") + k;
-            bk.channels[7][FieldFreq] = k == QLatin1String("2") ? QStringLiteral("146.52")
-                                                                 : QStringLiteral("453.0125");
+            bk.channels[7][FieldFreq] =
+                k == QLatin1String("2") ? QStringLiteral("146.52") : QStringLiteral("453.0125");
             bk.channels[7][FieldTag] = QStringLiteral("tag ") + k;
             bk.channels[7].comment = QStringLiteral("comment ") + k;
             bk.talkgroups[3] = {k + QStringLiteral("00"), QStringLiteral("tg ") + k,
@@ -190,8 +188,7 @@ private slots:
         fill(1, QStringLiteral("2"));
         fill(4, QStringLiteral("5"));
         check_table(m, CheckOptions{});
-        w.restoreMemory(m);
-        w.document().modified = false;
+        w.runTableCommand(QStringLiteral("Set up"), [m](Memory &mem, int) { mem = m; });
 
         whenModal<BankManager>([](BankManager *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Edit Memory Banks"));
@@ -262,7 +259,6 @@ private slots:
         QCOMPARE(tags, (QStringList{"CH1", "CH2", "CH3", "CH4", "CH5"}));
         QCOMPARE(f.grid()->TextMatrix(7, 1), QStringLiteral("406.0500"));
         QVERIFY(w.document().is_empty(8, 0));
-        QVERIFY(!w.document().modified);
         QCOMPARE(w.undoStack()->undoText(), QStringLiteral("Easy Fill"));
         w.action(QStringLiteral("undo"))->trigger();
         QVERIFY(w.document().is_empty(3, 0));
@@ -339,8 +335,8 @@ private slots:
             QVERIFY(child<QRadioButton>(d, "allBanks")->isChecked());
             child<QLineEdit>(d, "findText")->setText(QStringLiteral("146.52"));
             QVERIFY(d->findNext());
-            QCOMPARE(d->resultTexts(), (QStringList{"Channel #500", "in bank 5",
-                                                    "contains this data."}));
+            QCOMPARE(d->resultTexts(),
+                     (QStringList{"Channel #500", "in bank 5", "contains this data."}));
             QVERIFY(!d->findNext());
             child<QRadioButton>(d, "searchComments")->setChecked(true);
             d->reject();

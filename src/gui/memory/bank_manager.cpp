@@ -225,7 +225,7 @@ bool openBankManager(CommandHost &host, int presetKinds, QWidget *parent)
 {
     host.commit_bank();
     BankManager dialog(host, BankManager::Mode::Banks, presetKinds,
-                       parent ? parent : host.window());
+                       parent ? parent : host.dialogParent());
     dialog.exec();
     return dialog.changedTables();
 }

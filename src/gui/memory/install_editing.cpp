@@ -34,7 +34,7 @@ namespace {
 class EditingCommands : public QObject
 {
 public:
-    explicit EditingCommands(CommandHost &host) : QObject(host.window()), m_host(host) {}
+    explicit EditingCommands(CommandHost &host) : QObject(host.dialogParent()), m_host(host) {}
 
     void install();
 
@@ -239,7 +239,6 @@ void EditingCommands::paste()
     runGridCommand(QStringLiteral("Paste"),
                    [&](BankWords &w) { area = paste_clip(w, s.top, s.left, text); });
     select(area);
-    doc().modified = true;
 }
 
 void EditingCommands::copyLines()
@@ -308,8 +307,6 @@ void EditingCommands::insertLine()
             return;
         break;
     }
-    if (bank() < RealBankCount)
-        doc().modified = true;
     runTable(QStringLiteral("Insert Empty Line"),
              [s, k](Memory &mem, int b) { insert_empty_lines(mem, b, s.top, k); });
     select(s);
@@ -378,7 +375,7 @@ void EditingCommands::easyFill()
     const bool oneRow = s.top == s.bottom;
     const int from = channel_number(bank(), oneRow ? 1 : s.top);
     const int to = channel_number(bank(), oneRow ? ChannelsPerBank : s.bottom);
-    EasyFillDialog dialog(m_host, from, to, m_host.window());
+    EasyFillDialog dialog(m_host, from, to, m_host.dialogParent());
     dialog.exec();
 }
 
@@ -464,40 +461,37 @@ void EditingCommands::showEmptyStatus()
 void EditingCommands::copyChannels()
 {
     m_host.commit_bank();
-    BankManager dialog(m_host, BankManager::Mode::Channels, 0, m_host.window());
+    BankManager dialog(m_host, BankManager::Mode::Channels, 0, m_host.dialogParent());
     dialog.exec();
-    if (dialog.changedTables())
-        doc().modified = true;
 }
 
 void EditingCommands::copyBanks()
 {
-    if (openBankManager(m_host, BankManager::lastKinds(), m_host.window()))
-        doc().modified = true;
+    openBankManager(m_host, BankManager::lastKinds(), m_host.dialogParent());
 }
 
 void EditingCommands::find()
 {
     m_host.store_bank();
-    FindDialog dialog(m_host, m_host.window());
+    FindDialog dialog(m_host, m_host.dialogParent());
     dialog.exec();
 }
 
 void EditingCommands::replace()
 {
-    ReplaceDialog dialog(m_host, m_host.window());
+    ReplaceDialog dialog(m_host, m_host.dialogParent());
     dialog.exec();
 }
 
 void EditingCommands::bankTags()
 {
-    BankNamesDialog dialog(m_host, m_host.window());
+    BankNamesDialog dialog(m_host, m_host.dialogParent());
     dialog.exec();
 }
 
 void EditingCommands::defaultData()
 {
-    DefaultDataDialog dialog(m_host.defaultData(), m_host.window());
+    DefaultDataDialog dialog(m_host.defaultData(), m_host.dialogParent());
     dialog.exec();
 }
 
