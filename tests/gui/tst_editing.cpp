@@ -103,6 +103,16 @@ private slots:
         QVERIFY(w.document().is_empty(50, DummyBank));
         QCOMPARE(f.grid()->TextMatrix(50, 1), QString());
 
+        // Paste Frequencies keeps only frequencies: words and CTCSS tones are dropped.
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("Fire 154.430, 155.505 and 156.7 MHz"));
+        f.click(20, f.column(FieldTag));
+        w.action(QStringLiteral("pasteFreqs"))->trigger();
+        QCOMPARE(w.document().cell(FieldFreq, 20, DummyBank), QStringLiteral("154.4300"));
+        QCOMPARE(w.document().cell(FieldFreq, 21, DummyBank), QStringLiteral("155.5050"));
+        QVERIFY(w.document().is_empty(22, DummyBank));
+        QCOMPARE(w.undoStack()->undoText(), QStringLiteral("Paste Frequencies"));
+
         // Cut Line(s) takes whole rows and empties them.
         w.show_bank(0);
         f.click(1, 3);
