@@ -4,6 +4,7 @@
 
 #include "gui/files/expcsvd.h"
 #include "gui/files/printie.h"
+#include "gui/memory/install_editing.h"
 #include "gui/shell/command_host.h"
 
 namespace jov {
@@ -12,6 +13,7 @@ void installFeatures(CommandHost &host)
 {
     installCsvExport(host);
     installPrinting(host);
+    installEditing(host);
 }
 
 } // namespace jov
