@@ -537,9 +537,12 @@ void CsvMapperWindow::applyFilter()
 
 bool CsvMapperWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // The first click of a double-click collapses the selection; remember it to sort by it.
-    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress)
+    // The first click of a double-click collapses the selection; the second press of the pair, when
+    // the platform sends one, finds it collapsed already. Keep the selections before both presses.
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress) {
+        m_selBeforePrevPress = m_selBeforePress;
         m_selBeforePress = selection();
+    }
     if (watched == m_editBox && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         closeEditBox(false);
@@ -552,7 +555,8 @@ bool CsvMapperWindow::eventFilter(QObject *watched, QEvent *event)
 
 void CsvMapperWindow::doubleClicked()
 {
-    const CsvSelection before = m_selBeforePress;
+    const CsvSelection current{m_grid->Row(), m_grid->Col(), m_grid->Row(), m_grid->Col()};
+    const CsvSelection before = m_selBeforePress == current ? m_selBeforePrevPress : m_selBeforePress;
     const int row = m_grid->Row(), col = m_grid->Col();
     const bool inside = row >= before.top() && row <= before.bottom() && col >= before.left() && col <= before.right();
     if (inside && before.left() == before.right() && before.top() < before.bottom()) {

@@ -77,6 +77,7 @@ private:
     QLineEdit *m_editBox = nullptr;
     int m_editRow = 0, m_editCol = 0;
     CsvSelection m_selBeforePress;
+    CsvSelection m_selBeforePrevPress;
     bool m_sortAscending = true;
     QString m_folder;
 
