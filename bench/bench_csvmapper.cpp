@@ -26,12 +26,14 @@ namespace {
 // fields, and every line passing all five filters (comma, frequency, four digits, dash, "Fire").
 QString writeList(const QTemporaryDir &dir)
 {
-    QByteArray bytes = "\"Frequency Output\",\"Frequency Input\",\"FCC Callsign\",\"Agency/Category\","
-                       "\"Description\",\"Alpha Tag\",\"PL Tone\",\"Mode\",\"Class Station Use\",\"Tag\"\r\n";
+    QByteArray bytes =
+        "\"Frequency Output\",\"Frequency Input\",\"FCC Callsign\",\"Agency/Category\","
+        "\"Description\",\"Alpha Tag\",\"PL Tone\",\"Mode\",\"Class Station Use\",\"Tag\"\r\n";
     for (int i = 1; i < CsvMaxLines; ++i) {
         const QString line =
-            QStringLiteral("\"%1.%2\",\"\",\"WQ%3\",\"Fire Departments\",\"County Fire Dispatch-%4\","
-                           "\"CoFire %4\",\"%5 PL\",\"FM\",\"BM\",\"Fire-Tac\"\r\n")
+            QStringLiteral(
+                "\"%1.%2\",\"\",\"WQ%3\",\"Fire Departments\",\"County Fire Dispatch-%4\","
+                "\"CoFire %4\",\"%5 PL\",\"FM\",\"BM\",\"Fire-Tac\"\r\n")
                 .arg(150 + i % 300)
                 .arg((i * 125) % 10000, 4, 10, QLatin1Char('0'))
                 .arg(1000 + i)
@@ -90,7 +92,8 @@ void BM_CsvMapperWindowOpen14500(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = writeList(dir);
-    Folders folders = Folders::under(dir.path() + QStringLiteral("/docs"), dir.path() + QStringLiteral("/appdata"));
+    Folders folders = Folders::under(dir.path() + QStringLiteral("/docs"),
+                                     dir.path() + QStringLiteral("/appdata"));
     RegistryStore registry = RegistryStore::onFile(dir.path() + QStringLiteral("/registry.ini"));
     ScriptedPrompter prompter;
     ScriptedFileDialogs dialogs;
@@ -102,7 +105,8 @@ void BM_CsvMapperWindowOpen14500(benchmark::State &state)
     window->findChild<QWidget *>(QStringLiteral("filterDigits"))->setProperty("checked", true);
     window->findChild<QWidget *>(QStringLiteral("filterDash"))->setProperty("checked", true);
     window->findChild<QWidget *>(QStringLiteral("filterString"))->setProperty("checked", true);
-    window->findChild<QWidget *>(QStringLiteral("filterStringText"))->setProperty("text", QStringLiteral("Fire"));
+    window->findChild<QWidget *>(QStringLiteral("filterStringText"))
+        ->setProperty("text", QStringLiteral("Fire"));
     QCoreApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();

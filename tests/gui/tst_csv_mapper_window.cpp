@@ -27,7 +27,8 @@ namespace {
 
 QString fixture(const char *name)
 {
-    return QStringLiteral(JOV_TEST_SOURCE_DIR "/tests/fixtures/csvmapper/") + QString::fromLatin1(name);
+    return QStringLiteral(JOV_TEST_SOURCE_DIR "/tests/fixtures/csvmapper/") +
+           QString::fromLatin1(name);
 }
 
 QStringList rowTexts(Grid *g, int row, int lastCol)
@@ -72,8 +73,8 @@ CsvMapperWindow *TestCsvMapperWindow::openMapper(GuiFixture &f)
         return nullptr;
     a->trigger();
     auto *w = f.window->findChild<CsvMapperWindow *>(QStringLiteral("csvimport"));
-    if (w)
-        [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(w);
+    if (w) [[maybe_unused]]
+        bool exposed = QTest::qWaitForWindowExposed(w);
     return w;
 }
 
@@ -81,7 +82,8 @@ void TestCsvMapperWindow::opensFromTheImportMenuAndKeepsItsPlacement()
 {
     GuiFixture f;
     f.registry.write_registry_value(QStringLiteral("csvwidth"), QStringLiteral("9000x"));
-    f.registry.write_registry_value(QStringLiteral("csvheight"), QStringLiteral("900x")); // too small: default
+    f.registry.write_registry_value(QStringLiteral("csvheight"),
+                                    QStringLiteral("900x")); // too small: default
     f.start();
     CsvMapperWindow *w = openMapper(f);
     QVERIFY(w);
@@ -108,7 +110,8 @@ void TestCsvMapperWindow::opensFromTheImportMenuAndKeepsItsPlacement()
     QVERIFY2(ini.contains("csvwidth=10500x"), ini.constData());
     QVERIFY(ini.contains("csvheight=7500x"));
     QVERIFY(ini.contains("csvleft="));
-    QCOMPARE(f.registry.read_registry_value(QStringLiteral("csvwidth"), QStringLiteral("0x")), QStringLiteral("10500"));
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("csvwidth"), QStringLiteral("0x")),
+             QStringLiteral("10500"));
 }
 
 void TestCsvMapperWindow::openFilterEditAndSave()
@@ -130,7 +133,8 @@ void TestCsvMapperWindow::openFilterEditAndSave()
 
     // Status panels follow the selection.
     g->setSelection(2, 5, 4, 6);
-    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("panel2"))->text(), QStringLiteral("Selection: 3 Rows x 2 Cols"));
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("panel2"))->text(),
+             QStringLiteral("Selection: 3 Rows x 2 Cols"));
     QCOMPARE(w->findChild<QLabel *>(QStringLiteral("panel6"))->text(), QStringLiteral("ColSel:6"));
 
     // Filters tab: replace in the selected cells only.
@@ -169,7 +173,8 @@ void TestCsvMapperWindow::openFilterEditAndSave()
     // Copy two cells, paste them at the last row: the paste stops there.
     g->setSelection(1, 9, 2, 10);
     w->command(QStringLiteral("csvCopy"))->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("FB2\tMutual Aid\r\nRM\tLaw Dispatch"));
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("FB2\tMutual Aid\r\nRM\tLaw Dispatch"));
     g->setSelection(g->Rows() - 1, 1, g->Rows() - 1, 1);
     w->command(QStringLiteral("csvPaste"))->trigger();
     QCOMPARE(rowTexts(g, g->Rows() - 1, 3), (QStringList{"FB2", "Mutual Aid", ""}));
@@ -187,8 +192,10 @@ void TestCsvMapperWindow::openFilterEditAndSave()
     const QList<QByteArray> lines = readAll(f.path(QStringLiteral("cleaned.csv"))).split('\n');
     QCOMPARE(lines.size(), 1 + 8 + 1);
     QCOMPARE(lines[0], QByteArray("ZuduvUduVurorur,data,Vemar,Netherlands\r"));
-    QCOMPARE(lines[1], QByteArray("1,851.01875,806.01875,WQZZ222,Interop,Mutual Aid Calling,ICALL,156.7 PL,FM,FB2,"
-                                  "Mutual Aid,\r"));
+    QCOMPARE(
+        lines[1],
+        QByteArray("1,851.01875,806.01875,WQZZ222,Interop,Mutual Aid Calling,ICALL,156.7 PL,FM,FB2,"
+                   "Mutual Aid,\r"));
     QCOMPARE(lines[8], QByteArray("8,FB2,Mutual Aid,,,,,,,,,\r"));
     QVERIFY(f.prompter.messages.isEmpty());
 
@@ -234,10 +241,11 @@ void TestCsvMapperWindow::importIntoBankIsOneUndoStep()
     });
     const int steps = f.window->undoStack()->count();
     w->command(QStringLiteral("csvImportBank"))->trigger();
-    QCOMPARE(f.prompter.messages.value(0),
-             QStringLiteral("Imported 6 rows into Bank 2, channels 1 to 7.\n"
-                            "Skipped: 1 row without a frequency, 1 row outside the scanner's bands.\n"
-                            "Channels in use left as they were: 1."));
+    QCOMPARE(
+        f.prompter.messages.value(0),
+        QStringLiteral("Imported 6 rows into Bank 2, channels 1 to 7.\n"
+                       "Skipped: 1 row without a frequency, 1 row outside the scanner's bands.\n"
+                       "Channels in use left as they were: 1."));
     QCOMPARE(f.doc().channel(1, 1)[FieldTag], QStringLiteral("Fire Dispatch"));
     QCOMPARE(f.doc().channel(2, 1)[FieldTag], QStringLiteral("Weather"));
     QCOMPARE(f.doc().channel(7, 1)[FieldTag], QStringLiteral("Interop"));
@@ -254,7 +262,8 @@ void TestCsvMapperWindow::importIntoBankIsOneUndoStep()
     f.dialogs.nextNames << fixture("talkgroups.csv");
     w->command(QStringLiteral("csvOpen"))->trigger();
     w->command(QStringLiteral("csvImportBank"))->trigger();
-    QCOMPARE(f.prompter.messages.value(1), QStringLiteral("No column is labelled \"Frequency (MHz)\"."));
+    QCOMPARE(f.prompter.messages.value(1),
+             QStringLiteral("No column is labelled \"Frequency (MHz)\"."));
     QCOMPARE(f.window->undoStack()->count(), steps + 1);
     w->close();
 }

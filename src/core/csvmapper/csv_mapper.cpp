@@ -131,66 +131,112 @@ QString csv_too_large_message()
     return QStringLiteral("File too large, quiting import.");
 }
 
+namespace {
+
+// Bytes the reader drops: controls 0..9 and 14..29 and everything above 127.
+inline bool dropped_byte(uchar c)
+{
+    return c <= 9 || (c >= 14 && c <= 29) || c > 127;
+}
+
+} // namespace
+
 CsvLines csv_read_lines(const QByteArray &bytes)
 {
     CsvLines result;
-    QString line;
-    auto store = [&] {
-        result.lines << line;
-        line.clear();
-        if (result.lines.size() > CsvMaxLines)
-            result.tooLarge = true;
-    };
-    for (const char b : bytes) {
-        const uchar c = uchar(b);
-        if (c == 13 || c == 10) {
-            if (!line.isEmpty())
-                store();
-            if (result.tooLarge)
-                break;
-            continue;
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    QByteArray kept;
+    qsizetype i = 0;
+    while (i < n) {
+        // One line: up to the next CR or LF.
+        const qsizetype start = i;
+        bool clean = true;
+        while (i < n && p[i] != '\r' && p[i] != '\n') {
+            clean = clean && !dropped_byte(uchar(p[i]));
+            ++i;
         }
-        if (c <= 9 || (c >= 14 && c <= 29) || c > 127)
+        QString line;
+        if (clean) {
+            line = QString::fromLatin1(p + start, i - start);
+        } else {
+            kept.clear();
+            for (qsizetype k = start; k < i; ++k)
+                if (!dropped_byte(uchar(p[k])))
+                    kept += p[k];
+            line = QString::fromLatin1(kept);
+        }
+        while (i < n && (p[i] == '\r' || p[i] == '\n'))
+            ++i;
+        // Several line ends in a row end one line, so empty lines vanish.
+        if (line.isEmpty())
             continue;
-        line += QChar(char16_t(c));
+        result.lines << line;
+        if (result.lines.size() > CsvMaxLines) {
+            result.tooLarge = true;
+            break;
+        }
     }
-    if (!result.tooLarge && !line.isEmpty())
-        store();
     return result;
 }
 
 namespace {
 
-// The test copy of a line: digits, "," and "." kept, everything else a blank.
-QString test_copy(const QString &line)
+// The filters look at a test copy of the line in which everything but digits, "," and "." is a
+// blank; these helpers read the line as that copy without building it.
+inline bool is_digit(QChar ch)
 {
-    QString t = line;
-    for (QChar &ch : t) {
-        const char16_t c = ch.unicode();
-        if (!((c >= u'0' && c <= u'9') || c == u',' || c == u'.'))
-            ch = u' ';
-    }
-    return t;
+    return ch.unicode() >= u'0' && ch.unicode() <= u'9';
 }
 
-bool has_digit_run(const QString &text, int n)
+bool has_digit_run(QStringView text, int n)
 {
     int run = 0;
     for (QChar ch : text) {
-        run = ch.isDigit() && ch.unicode() < 128 ? run + 1 : 0;
+        run = is_digit(ch) ? run + 1 : 0;
         if (run >= n)
             return true;
     }
     return false;
 }
 
-bool has_frequency(const QString &copy)
+bool has_frequency(QStringView line)
 {
-    for (QStringView field : QStringView(copy).split(u',')) {
+    for (QStringView field : line.split(u',')) {
         if (!field.contains(u'.'))
             continue;
-        const double v = num_value(field);
+        // Leading blanks of the copy are skipped; the number starts at the first digit or point.
+        qsizetype i = 0;
+        while (i < field.size() && !is_digit(field[i]) && field[i] != u'.')
+            ++i;
+        const double v = num_value(field.mid(i));
         if (v > 25 && v < 1300)
+            return true;
+    }
+    return false;
+}
+
+// A field without its double quotes and control characters.
+QString clean_field(QStringView field)
+{
+    const auto unwanted = [](QChar ch) { return ch == u'"' || ch.unicode() < 32; };
+    if (std::none_of(field.begin(), field.end(), unwanted))
+        return field.toString();
+    QString out;
+    out.reserve(field.size());
+    for (QChar ch : field)
+        if (!unwanted(ch))
+            out += ch;
+    return out;
+}
+
+// Whether a comma is followed by the first letter of one of the fixed-up words.
+bool may_need_fixups(const QString &line)
+{
+    for (qsizetype i = line.indexOf(u','); i >= 0 && i + 1 < line.size();
+         i = line.indexOf(u',', i + 1)) {
+        const char16_t c = line[i + 1].unicode();
+        if (c == u'f' || c == u'a' || c == u'w' || c == u'O')
             return true;
     }
     return false;
@@ -206,31 +252,34 @@ bool csv_line_accepted(const QString &line, const CsvFilters &f)
         return false;
     if (f.string && !f.text.isEmpty() && !line.contains(f.text))
         return false;
-    if (f.digits || f.frequency) {
-        const QString copy = test_copy(line);
-        if (f.digits && !has_digit_run(copy, qBound(2, f.digitCount, 4)))
-            return false;
-        if (f.frequency && !has_frequency(copy))
-            return false;
-    }
+    if (f.digits && !has_digit_run(line, qBound(2, f.digitCount, 4)))
+        return false;
+    if (f.frequency && !has_frequency(line))
+        return false;
     return true;
 }
 
 QStringList csv_split_line(const QString &text)
 {
     QString line = text;
-    line.replace(QStringLiteral(",fm,"), QStringLiteral(",FM,"));
-    line.replace(QStringLiteral(",am,"), QStringLiteral(",AM,"));
-    line.replace(QStringLiteral(",wfm,"), QStringLiteral(",WFM,"));
-    line.replace(QStringLiteral(",OFF"), QStringLiteral(",Off"));
-    line.replace(QStringLiteral(",ON"), QStringLiteral(",On"));
-    QStringList fields = line.split(u',');
-    for (QString &f : fields)
-        f.removeIf([](QChar ch) { return ch == u'"' || ch.unicode() < 32; });
-    if (fields.size() > CsvMaxDataColumns) {
-        const QString rest = fields.mid(CsvMaxDataColumns - 1).join(u',');
-        fields.resize(CsvMaxDataColumns - 1);
-        fields << rest;
+    if (may_need_fixups(line)) {
+        line.replace(QStringLiteral(",fm,"), QStringLiteral(",FM,"));
+        line.replace(QStringLiteral(",am,"), QStringLiteral(",AM,"));
+        line.replace(QStringLiteral(",wfm,"), QStringLiteral(",WFM,"));
+        line.replace(QStringLiteral(",OFF"), QStringLiteral(",Off"));
+        line.replace(QStringLiteral(",ON"), QStringLiteral(",On"));
+    }
+    QStringList fields;
+    qsizetype start = 0;
+    const QStringView view(line);
+    for (;;) {
+        const qsizetype comma = line.indexOf(u',', start);
+        if (fields.size() == CsvMaxDataColumns - 1 || comma < 0) {
+            fields << clean_field(view.mid(start));
+            break;
+        }
+        fields << clean_field(view.mid(start, comma - start));
+        start = comma + 1;
     }
     return fields;
 }
@@ -255,9 +304,9 @@ CsvTable csv_open_lines(const QStringList &lines, const CsvFilters &filters)
     // Nine empty rows stay below the last line.
     CsvTable table(int(rows.size()) + 10, cols);
     for (int i = 0; i < rows.size(); ++i) {
-        const QStringList &fields = rows[i];
+        QStringList &fields = rows[i];
         for (int k = 0; k < fields.size(); ++k)
-            table.at(i + 1, k + 1) = fields[k];
+            table.at(i + 1, k + 1) = std::move(fields[k]);
     }
     csv_number_rows(table);
     csv_label_columns(table);

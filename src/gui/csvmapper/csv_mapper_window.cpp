@@ -16,8 +16,8 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -39,8 +39,9 @@ namespace jov {
 namespace {
 
 const QString Caption = QStringLiteral("CSV Mapper: Import And Modify CSV Files .104");
-const QString OpenFilter = QStringLiteral("CSV Files (*.csv);;Text Files (*.txt);;MEM Files (*.mem);;"
-                                          "M96 Files (*.m96);;ICOM PCR files (*.mch);;All Files (*.*)");
+const QString OpenFilter =
+    QStringLiteral("CSV Files (*.csv);;Text Files (*.txt);;MEM Files (*.mem);;"
+                   "M96 Files (*.m96);;ICOM PCR files (*.mch);;All Files (*.*)");
 const QString SaveFilter = QStringLiteral("CSV Files (*.csv)");
 const QString ImportTitle = QStringLiteral("Import Into Bank");
 
@@ -166,29 +167,37 @@ void CsvMapperWindow::buildMenus()
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     add(file, "csvNew", QStringLiteral("New"), &CsvMapperWindow::fileNew);
-    add(file, "csvNewFromClipboard", QStringLiteral("New From Clipboard"), &CsvMapperWindow::fileNewFromClipboard);
+    add(file, "csvNewFromClipboard", QStringLiteral("New From Clipboard"),
+        &CsvMapperWindow::fileNewFromClipboard);
     add(file, "csvOpen", QStringLiteral("Open"), &CsvMapperWindow::fileOpen);
     add(file, "csvSaveAs", QStringLiteral("Save &As CSV"), &CsvMapperWindow::fileSaveAs);
     file->addSeparator();
-    add(file, "csvImportBank", QStringLiteral("Import Into Bank\u2026"), &CsvMapperWindow::importIntoBank);
+    add(file, "csvImportBank", QStringLiteral("Import Into Bank\u2026"),
+        &CsvMapperWindow::importIntoBank);
     file->addSeparator();
     QAction *exit = file->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("csvExit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    add(edit, "csvCut", QStringLiteral("Cu&t"), &CsvMapperWindow::editCut, QKeySequence(Qt::CTRL | Qt::Key_X));
-    add(edit, "csvCopy", QStringLiteral("&Copy"), &CsvMapperWindow::editCopy, QKeySequence(Qt::CTRL | Qt::Key_C));
-    add(edit, "csvPaste", QStringLiteral("&Paste"), &CsvMapperWindow::editPaste, QKeySequence(Qt::CTRL | Qt::Key_V));
+    add(edit, "csvCut", QStringLiteral("Cu&t"), &CsvMapperWindow::editCut,
+        QKeySequence(Qt::CTRL | Qt::Key_X));
+    add(edit, "csvCopy", QStringLiteral("&Copy"), &CsvMapperWindow::editCopy,
+        QKeySequence(Qt::CTRL | Qt::Key_C));
+    add(edit, "csvPaste", QStringLiteral("&Paste"), &CsvMapperWindow::editPaste,
+        QKeySequence(Qt::CTRL | Qt::Key_V));
     add(edit, "csvSelectAll", QStringLiteral("Select All"), &CsvMapperWindow::editSelectAll,
         QKeySequence(Qt::CTRL | Qt::Key_A));
-    add(edit, "csvDelete", QStringLiteral("Delete"), &CsvMapperWindow::editDelete, QKeySequence(Qt::Key_Delete));
-    add(edit, "csvRemoveLines", QStringLiteral("Remove Selected Line(s)"), &CsvMapperWindow::removeSelectedLines);
+    add(edit, "csvDelete", QStringLiteral("Delete"), &CsvMapperWindow::editDelete,
+        QKeySequence(Qt::Key_Delete));
+    add(edit, "csvRemoveLines", QStringLiteral("Remove Selected Line(s)"),
+        &CsvMapperWindow::removeSelectedLines);
     add(edit, "csvFillDown", QStringLiteral("Fill Down"), &CsvMapperWindow::editFillDown,
         QKeySequence(Qt::CTRL | Qt::Key_D));
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
-    add(options, "csvRemoveEmpty", QStringLiteral("Remove Empty Lines"), &CsvMapperWindow::removeEmptyLines);
+    add(options, "csvRemoveEmpty", QStringLiteral("Remove Empty Lines"),
+        &CsvMapperWindow::removeEmptyLines);
 }
 
 void CsvMapperWindow::buildTabs(QWidget *central)
@@ -319,14 +328,16 @@ void CsvMapperWindow::restorePlacement()
 {
     RegistryStore &reg = m_host.context().registry;
     const auto value = [&](const char *name, const char *def) {
-        return int_value(reg.read_registry_value(QString::fromLatin1(name), QString::fromLatin1(def)));
+        return int_value(
+            reg.read_registry_value(QString::fromLatin1(name), QString::fromLatin1(def)));
     };
     const int left = value("csvleft", "100x"), top = value("csvtop", "100x");
     const int width = value("csvwidth", "11640x"), height = value("csvheight", "8100x");
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     // Sizes are kept only above 1000 twips, positions only when the window stays on the screen.
-    resize(Grid::toPixels(width > 1000 ? width : 11640), Grid::toPixels(height > 1000 ? height : 8100));
+    resize(Grid::toPixels(width > 1000 ? width : 11640),
+           Grid::toPixels(height > 1000 ? height : 8100));
     QPoint p = pos();
     if (left >= 0 && left <= Grid::toTwips(area.width()) - 1000)
         p.setX(Grid::toPixels(left));
@@ -392,7 +403,8 @@ void CsvMapperWindow::fileNewFromClipboard()
 
 void CsvMapperWindow::fileOpen()
 {
-    const QString path = m_host.fileDialogs().openFileName(this, QStringLiteral("Open"), m_folder, OpenFilter);
+    const QString path =
+        m_host.fileDialogs().openFileName(this, QStringLiteral("Open"), m_folder, OpenFilter);
     if (path.isEmpty())
         return;
     m_folder = QFileInfo(path).absolutePath();
@@ -404,7 +416,8 @@ void CsvMapperWindow::openFile(const QString &path)
     closeEditBox(false);
     const CsvOpenResult r = csv_open_file(path, filters());
     if (!r.ok) {
-        m_host.context().prompter.message(QStringLiteral("Cannot read %1: %2").arg(path, r.error), QStringLiteral("Open"));
+        m_host.context().prompter.message(QStringLiteral("Cannot read %1: %2").arg(path, r.error),
+                                          QStringLiteral("Open"));
         return;
     }
     if (r.tooLarge)
@@ -417,7 +430,8 @@ void CsvMapperWindow::openFile(const QString &path)
 void CsvMapperWindow::fileSaveAs()
 {
     closeEditBox(true);
-    const QString chosen = m_host.fileDialogs().saveFileName(this, QStringLiteral("Save As CSV"), m_folder, SaveFilter);
+    const QString chosen = m_host.fileDialogs().saveFileName(this, QStringLiteral("Save As CSV"),
+                                                             m_folder, SaveFilter);
     if (chosen.isEmpty())
         return;
     const QString path = csv_save_path(chosen);
@@ -543,8 +557,8 @@ bool CsvMapperWindow::eventFilter(QObject *watched, QEvent *event)
         m_selBeforePrevPress = m_selBeforePress;
         m_selBeforePress = selection();
     }
-    if (watched == m_editBox && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if (watched == m_editBox && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         closeEditBox(false);
         return true;
     }
@@ -556,9 +570,11 @@ bool CsvMapperWindow::eventFilter(QObject *watched, QEvent *event)
 void CsvMapperWindow::doubleClicked()
 {
     const CsvSelection current{m_grid->Row(), m_grid->Col(), m_grid->Row(), m_grid->Col()};
-    const CsvSelection before = m_selBeforePress == current ? m_selBeforePrevPress : m_selBeforePress;
+    const CsvSelection before =
+        m_selBeforePress == current ? m_selBeforePrevPress : m_selBeforePress;
     const int row = m_grid->Row(), col = m_grid->Col();
-    const bool inside = row >= before.top() && row <= before.bottom() && col >= before.left() && col <= before.right();
+    const bool inside = row >= before.top() && row <= before.bottom() && col >= before.left() &&
+                        col <= before.right();
     if (inside && before.left() == before.right() && before.top() < before.bottom()) {
         CsvTable t = table();
         csv_sort_rows(t, before.top(), before.bottom(), before.col, m_sortAscending);
@@ -608,7 +624,8 @@ void CsvMapperWindow::headerMenu(const QPoint &pos)
         QAction *a = menu.addAction(role);
         a->setCheckable(true);
         a->setChecked(role == current);
-        connect(a, &QAction::triggered, this, [this, col, role] { m_grid->setTextMatrix(0, col, role); });
+        connect(a, &QAction::triggered, this,
+                [this, col, role] { m_grid->setTextMatrix(0, col, role); });
     }
     menu.exec(m_grid->horizontalHeader()->mapToGlobal(pos));
 }
