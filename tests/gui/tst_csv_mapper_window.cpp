@@ -211,9 +211,10 @@ void TestCsvMapperWindow::importIntoBankIsOneUndoStep()
 {
     GuiFixture f;
     f.start();
-    f.doc().channel(2, 1)[FieldFreq] = QStringLiteral("162.5500");
-    f.doc().channel(2, 1)[FieldTag] = QStringLiteral("Weather");
-    f.window->vultabel2();
+    f.window->runTableCommand(QStringLiteral("Weather channel"), [](Memory &mem, int) {
+        mem.banks[1].channels[2][FieldFreq] = QStringLiteral("162.5500");
+        mem.banks[1].channels[2][FieldTag] = QStringLiteral("Weather");
+    });
 
     CsvMapperWindow *w = openMapper(f);
     QVERIFY(w);

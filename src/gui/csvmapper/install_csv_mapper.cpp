@@ -19,7 +19,7 @@ void installCsvMapper(CommandHost &host)
     auto open = std::make_shared<QPointer<CsvMapperWindow>>();
     QObject::connect(action, &QAction::triggered, action, [&host, open] {
         if (!*open) {
-            *open = new CsvMapperWindow(host, host.window());
+            *open = new CsvMapperWindow(host, host.dialogParent());
             (*open)->show();
         }
         (*open)->raise();

@@ -2,13 +2,14 @@
 // own commands.
 #include "gui/shell/install_features.h"
 
+#include "gui/csvmapper/install_csv_mapper.h"
 #include "gui/shell/command_host.h"
 
 namespace jov {
 
 void installFeatures(CommandHost &host)
 {
-    Q_UNUSED(host);
+    installCsvMapper(host);
 }
 
 } // namespace jov
