@@ -5,6 +5,7 @@
 #include "gui/files/expcsvd.h"
 #include "gui/files/printie.h"
 #include "gui/memory/install_editing.h"
+#include "gui/csvmapper/install_csv_mapper.h"
 #include "gui/shell/command_host.h"
 
 namespace jov {
@@ -14,6 +15,7 @@ void installFeatures(CommandHost &host)
     installCsvExport(host);
     installPrinting(host);
     installEditing(host);
+    installCsvMapper(host);
 }
 
 } // namespace jov
