@@ -15,6 +15,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
@@ -117,8 +119,12 @@ QStringList unnamedControls(QWidget *window)
             const QString spoken = iface ? iface->text(QAccessible::Name) : QString();
             if (nameOf(w).isEmpty() || spoken.isEmpty())
                 found << QStringLiteral("no name: ") + describe(w);
-            // A tool bar's buttons repeat menu commands; everything else takes Tab.
-            if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus &&
+            // A tool bar's buttons repeat menu commands; the radio buttons of a group are one
+            // stop (the arrow keys move between them); everything else takes Tab.
+            auto *button = qobject_cast<QAbstractButton *>(w);
+            const bool inGroup =
+                button && button->isCheckable() && (button->autoExclusive() || button->group());
+            if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus && !inGroup &&
                 !qobject_cast<QToolBar *>(w->parentWidget()))
                 found << QStringLiteral("no Tab: ") + describe(w);
         }
@@ -286,7 +292,9 @@ private slots:
         }
 #endif
         qInfo("windows looked at: %s", qPrintable(opened.join(QStringLiteral(", "))));
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+        for (const QString &p : std::as_const(problems))
+            qWarning("%s", qPrintable(p));
+        QVERIFY(problems.isEmpty());
     }
 
     // The grid's table interface: column header, row header (channel number) and text of the
@@ -411,6 +419,10 @@ private slots:
         row->addWidget(rowLabel);
         row->addWidget(spin);
         outer->addLayout(row);
+        auto *tick = new QCheckBox(QStringLiteral("Tag:"));
+        auto *tickedEdit = new QLineEdit;
+        row->addWidget(tick);
+        row->addWidget(tickedEdit);
         auto *icon = new QToolButton;
         icon->setToolTip(QStringLiteral("Pick a colour"));
         auto *unlabelled = new QLineEdit;
@@ -433,6 +445,7 @@ private slots:
                               {gridCombo, QStringLiteral("Tag name")},
                               {list, QStringLiteral("Channels")},
                               {spin, QStringLiteral("Delay (s)")},
+                              {tickedEdit, QStringLiteral("Tag")},
                               {icon, QStringLiteral("Pick a colour")},
                               {unlabelled, QStringLiteral("Enter the search text")},
                               {kept, QStringLiteral("Own name")},

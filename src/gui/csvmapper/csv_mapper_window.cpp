@@ -95,6 +95,7 @@ CsvMapperWindow::CsvMapperWindow(CommandHost &host, QWidget *parent)
 
     m_grid = new Grid(central);
     m_grid->setObjectName(QStringLiteral("trunkgrid"));
+    m_grid->setAccessibleName(QStringLiteral("CSV data"));
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->viewport()->installEventFilter(this);

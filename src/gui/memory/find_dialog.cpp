@@ -27,6 +27,7 @@ FindDialog::FindDialog(CommandHost &host, QWidget *parent) : QDialog(parent), m_
     auto *row = new QHBoxLayout;
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("findText"));
+    m_text->setAccessibleName(QStringLiteral("Text to find"));
     auto *next = new QPushButton(QStringLiteral("Find >>"), this);
     next->setObjectName(QStringLiteral("findButton"));
     next->setAutoDefault(false); // Enter in the box restarts the search itself

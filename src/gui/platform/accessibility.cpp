@@ -61,9 +61,26 @@ bool isControl(const QWidget *w, const QWidget *root)
            qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTabBar *>(w);
 }
 
-QLabel *asLabel(QLayoutItem *item)
+// A caption in a layout cell: a label, or a tick box whose text ends in a colon ("Tag:" ticks the
+// field beside it on or off and names it).
+QWidget *asCaption(QLayoutItem *item)
 {
-    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+    QWidget *w = item ? item->widget() : nullptr;
+    if (qobject_cast<QLabel *>(w))
+        return w;
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    if (button && button->isCheckable() && button->text().trimmed().endsWith(u':'))
+        return w;
+    return nullptr;
+}
+
+QString captionText(const QWidget *caption)
+{
+    if (auto *label = qobject_cast<const QLabel *>(caption))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(caption))
+        return button->text();
+    return {};
 }
 
 // The layout that holds `w` directly, searched from `layout` down.
@@ -83,7 +100,7 @@ QLayout *layoutHolding(QLayout *layout, QWidget *w, int *index)
     return nullptr;
 }
 
-QLabel *labelInLayout(QWidget *w)
+QWidget *captionInLayout(QWidget *w)
 {
     QWidget *parent = w->parentWidget();
     int index = -1;
@@ -96,28 +113,32 @@ QLabel *labelInLayout(QWidget *w)
         int row = 0, col = 0, rowSpan = 0, colSpan = 0;
         grid->getItemPosition(index, &row, &col, &rowSpan, &colSpan);
         if (col > 0)
-            if (QLabel *left = asLabel(grid->itemAtPosition(row, col - 1)))
+            if (QWidget *left = asCaption(grid->itemAtPosition(row, col - 1)))
                 return left;
         if (row > 0)
-            return asLabel(grid->itemAtPosition(row - 1, col));
+            return qobject_cast<QLabel *>(asCaption(grid->itemAtPosition(row - 1, col)));
         return nullptr;
     }
     if (qobject_cast<QBoxLayout *>(layout) && index > 0)
-        return asLabel(layout->itemAt(index - 1));
+        return asCaption(layout->itemAt(index - 1));
     return nullptr;
 }
 
-QLabel *labelOf(QWidget *w, QWidget *root)
+// The caption of `w`: the label whose buddy it is, else the caption beside or above it.
+QWidget *captionOf(QWidget *w, QWidget *root)
 {
     const QList<QLabel *> labels = root->findChildren<QLabel *>();
     for (QLabel *l : labels)
         if (l->buddy() == w)
             return l;
-    QLabel *l = labelInLayout(w);
-    // A label that already names another control, or an empty one, is no caption of this one.
-    if (l && (l->buddy() || accessibleLabelText(l->text()).isEmpty()))
+    QWidget *caption = captionInLayout(w);
+    if (!caption || accessibleLabelText(captionText(caption)).isEmpty())
         return nullptr;
-    return l;
+    // A label that already leads to another control is that control's caption.
+    auto *label = qobject_cast<QLabel *>(caption);
+    if (label && label->buddy())
+        return nullptr;
+    return caption;
 }
 
 QString placeholderOf(QWidget *w)
@@ -148,10 +169,11 @@ void nameControl(QWidget *w, QWidget *root)
             }
             return;
         }
-    } else if (QLabel *label = labelOf(w, root)) {
-        if (!label->buddy())
+    } else if (QWidget *caption = captionOf(w, root)) {
+        auto *label = qobject_cast<QLabel *>(caption);
+        if (label && !label->buddy())
             label->setBuddy(w);
-        name = accessibleLabelText(label->text());
+        name = accessibleLabelText(captionText(caption));
     }
     if (name.isEmpty()) {
         for (const QString &s : {w->toolTip(), w->statusTip(), placeholderOf(w)}) {
