@@ -48,11 +48,19 @@ namespace {
 
 // ---------------------------------------------------------------- the walk
 
+// Parts Qt builds into its composite controls; tab pages and scroll-area contents are not such
+// parts.
 bool insideQtPart(const QWidget *w, const QWidget *window)
 {
-    for (const QWidget *p = w; p && p != window; p = p->parentWidget())
-        if (p->objectName().startsWith(QLatin1String("qt_")))
+    if (w->objectName().startsWith(QLatin1String("qt_")))
+        return true;
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const QString name = p->objectName();
+        if (name == QLatin1String("qt_scrollarea_hcontainer") ||
+            name == QLatin1String("qt_scrollarea_vcontainer") || qobject_cast<const QTabBar *>(p) ||
+            qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p))
             return true;
+    }
     return false;
 }
 
@@ -429,6 +437,16 @@ private slots:
         unlabelled->setStatusTip(QStringLiteral("Enter the search text"));
         auto *kept = new QLineEdit;
         kept->setAccessibleName(QStringLiteral("Own name"));
+        auto *pages = new QTabWidget;
+        auto *page = new QWidget;
+        auto *pageList = new QListWidget(page);
+        (new QVBoxLayout(page))->addWidget(pageList);
+        pages->addTab(page, QStringLiteral("&Talkgroups"));
+        auto *group = new QGroupBox(QStringLiteral("Banks"));
+        auto *groupList = new QListWidget(group);
+        (new QVBoxLayout(group))->addWidget(groupList);
+        outer->addWidget(pages);
+        outer->addWidget(group);
         auto *ok = new QPushButton(QStringLiteral("&Ok"));
         outer->addWidget(icon);
         outer->addWidget(unlabelled);
@@ -449,6 +467,8 @@ private slots:
                               {icon, QStringLiteral("Pick a colour")},
                               {unlabelled, QStringLiteral("Enter the search text")},
                               {kept, QStringLiteral("Own name")},
+                              {pageList, QStringLiteral("Talkgroups")},
+                              {groupList, QStringLiteral("Banks")},
                               {ok, QString()}};
         for (const Case &c : cases)
             QCOMPARE(c.w->accessibleName(), c.name);

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
@@ -35,11 +36,19 @@ const char *const AutoNameProperty = "jovAutoAccessibleName";
 
 bool isQtPart(const QWidget *w, const QWidget *root)
 {
-    // Qt's own pieces of a composite control (spin-box editor, scroll-area bars, tool-bar
-    // extension button ...) are announced as part of that control.
-    for (const QWidget *p = w; p && p != root; p = p->parentWidget())
-        if (p->objectName().startsWith(QLatin1String("qt_")))
+    // Qt's own pieces of a composite control (spin-box editor, scroll bars, tab-bar scroll
+    // buttons, tool-bar extension button ...) are announced as part of that control. Pages of a
+    // tab widget and the contents of a scroll area are the window's own controls.
+    if (w->objectName().startsWith(QLatin1String("qt_")))
+        return true;
+    for (const QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p) ||
+            qobject_cast<const QTabBar *>(p))
             return true;
+        if (p->objectName().startsWith(QLatin1String("qt_scrollarea_")) &&
+            p->objectName() != QLatin1String("qt_scrollarea_viewport"))
+            return true;
+    }
     return false;
 }
 
@@ -154,6 +163,21 @@ QString placeholderOf(QWidget *w)
     return {};
 }
 
+// The caption of what holds `w`: the nearest titled group box, or the tab of the page it is on.
+QString enclosingCaption(QWidget *w, QWidget *root)
+{
+    for (QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+        if (auto *box = qobject_cast<QGroupBox *>(p); box && !box->title().isEmpty())
+            return box->title();
+        if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(w))
+                    return tabs->tabText(i);
+        }
+    }
+    return {};
+}
+
 void nameControl(QWidget *w, QWidget *root)
 {
     const bool auto_ = w->property(AutoNameProperty).toBool();
@@ -176,7 +200,8 @@ void nameControl(QWidget *w, QWidget *root)
         name = accessibleLabelText(captionText(caption));
     }
     if (name.isEmpty()) {
-        for (const QString &s : {w->toolTip(), w->statusTip(), placeholderOf(w)}) {
+        for (const QString &s :
+             {w->toolTip(), w->statusTip(), placeholderOf(w), enclosingCaption(w, root)}) {
             name = accessibleLabelText(s);
             if (!name.isEmpty())
                 break;

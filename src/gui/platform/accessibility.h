@@ -14,7 +14,8 @@ namespace jov {
 //    is, else the label beside or above it in its layout (form row, grid cell to the left or
 //    above, the item before it in a box layout; a tick box captioned "Name:" counts too); that
 //    label also becomes its buddy, so the label's access key reaches it. A control with no label gets its tool tip, status tip or
-//    placeholder text; a button without text its tool tip;
+//    placeholder text, else the title of its group box or the caption of its tab page; a button
+//    without text its tool tip;
 //  - gives a control without a description its status tip (Qt already offers the tool tip);
 //  - lets Tab reach a button that only the mouse could (tool bars excepted);
 //  - puts the tab order in the visual order: top to bottom, then left to right, one container
