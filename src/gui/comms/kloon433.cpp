@@ -355,6 +355,7 @@ void Kloon433::buildUi()
     m_diffTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_diffTable->verticalHeader()->setVisible(false);
     m_diffTable->horizontalHeader()->setStretchLastSection(true);
+    m_diffTable->setMinimumHeight(160);
     m_diffTable->setVisible(false);
     top->addWidget(m_diffTable);
 
@@ -579,8 +580,13 @@ void Kloon433::showVerifyResult(CommSession::Outcome outcome)
             m_diffTable->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     m_diffTable->setVisible(!m_differences.isEmpty());
-    if (!m_differences.isEmpty())
+    if (!m_differences.isEmpty()) {
         m_diffTable->resizeColumnsToContents();
+        // The window grows by the table; it is kept on the screen.
+        adjustSize();
+        if (const QScreen *screen = this->screen())
+            move(centred_on_screen(geometry(), size(), screen->availableGeometry()));
+    }
     emit verifyFinished(true);
 }
 
@@ -604,9 +610,9 @@ void Kloon433::onFinished(CommSession::Outcome outcome, const QString &message)
         return; // the window is going away: nothing more to show or start
     const bool verifyNext = m_mode == Mode::Send && !m_verifying &&
                             outcome == CommSession::Outcome::Completed && m_verifyBox->isChecked();
-    if (!verifyNext)
+    if (outcome == CommSession::Outcome::Completed)
         m_overall.transferEnded();
-    if (outcome != CommSession::Outcome::Completed)
+    else
         m_overall.begin(0, m_pacing);
     updateOverall();
     m_main->setEnabled(true);
