@@ -218,6 +218,19 @@ void TestCommsRecords::buildSendRecordsAndTrace()
     QCOMPARE(lines.size(), 1001); // 1000 CR LF lines
     QCOMPARE(lines.at(0), QByteArray("0 /0 /001 /01 /1:I001^R01^E123^LR^PR\r"));
     QCOMPARE(lines.at(999), QByteArray("999 /9 /100 /10 /100:I100^R10^E001005^LS^PS\r"));
+
+    // prepare_send leaves the trace in "sendtest433.txt", and says when it cannot.
+    QTemporaryDir dir;
+    Memory again = mem;
+    SendRecords rec2;
+    QString error;
+    QVERIFY(prepare_send(again, rec2, dir.path(), &error));
+    QFile f(dir.filePath(QStringLiteral("sendtest433.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), trace);
+    QVERIFY(!prepare_send(again, rec2, dir.filePath(QStringLiteral("missing/folder")), &error));
+    QVERIFY(error.contains(QLatin1String("sendtest433.txt")));
+    QCOMPARE(rec2.talkgroup[0], QStringLiteral("I001^R01^E123^LR^PR")); // built all the same
 }
 
 void TestCommsRecords::trunkRecords_data()
@@ -560,8 +573,8 @@ void TestCommsRecords::plannedFrames_data()
     QTest::addColumn<qint64>("ms");
     QTest::newRow("chain-search record") << false << "J1^W144.0000^U148.0000" << qint64(500);
     QTest::newRow("trunk record") << false << "B3^HM2^LR^uS^tR^TS^c1" << qint64(500);
-    QTest::newRow("first channel of a bank") << false << "C201^F0146.5200^LR^HR^PR^DR"
-                                             << qint64(350);
+    QTest::newRow("first channel of a bank")
+        << false << "C201^F0146.5200^LR^HR^PR^DR" << qint64(350);
     QTest::newRow("next channel") << false << "C202^F0146.5200^LR^HR^PR^DR" << qint64(100);
     QTest::newRow("first talkgroup of a bank") << false << "I011^R01^E123^LR^PR" << qint64(350);
     QTest::newRow("free talkgroup") << false << "I011^R02" << qint64(100);
@@ -610,18 +623,17 @@ void TestCommsRecords::remainingTime_data()
     QTest::addColumn<qint64>("elapsed");
     QTest::addColumn<qint64>("remaining");
     QTest::addColumn<QString>("text");
-    QTest::newRow("nothing done yet: the plan") << qint64(60000) << qint64(0) << qint64(0)
-                                                << qint64(60000) << "1:00";
+    QTest::newRow("nothing done yet: the plan")
+        << qint64(60000) << qint64(0) << qint64(0) << qint64(60000) << "1:00";
     QTest::newRow("too little done to judge the pace")
         << qint64(100000) << qint64(4000) << qint64(9000) << qint64(96000) << "1:36";
-    QTest::newRow("on plan") << qint64(100000) << qint64(50000) << qint64(50000)
-                             << qint64(50000) << "0:50";
-    QTest::newRow("twice as slow") << qint64(100000) << qint64(25000) << qint64(50000)
-                                   << qint64(150000) << "2:30";
-    QTest::newRow("faster than planned") << qint64(10000) << qint64(5000) << qint64(500)
-                                         << qint64(500) << "0:01";
-    QTest::newRow("done") << qint64(10000) << qint64(10000) << qint64(12000) << qint64(0)
-                          << "0:00";
+    QTest::newRow("on plan") << qint64(100000) << qint64(50000) << qint64(50000) << qint64(50000)
+                             << "0:50";
+    QTest::newRow("twice as slow")
+        << qint64(100000) << qint64(25000) << qint64(50000) << qint64(150000) << "2:30";
+    QTest::newRow("faster than planned")
+        << qint64(10000) << qint64(5000) << qint64(500) << qint64(500) << "0:01";
+    QTest::newRow("done") << qint64(10000) << qint64(10000) << qint64(12000) << qint64(0) << "0:00";
 }
 
 void TestCommsRecords::remainingTime()

@@ -503,6 +503,7 @@ void Kloon433::mainButton()
             planned_transfer_ms(CommSession::Kind::Read, sel, m_ctx.doc.mem, m_pacing));
     m_overallClock.start();
     m_sentSelection = sel;
+    m_verifyAfter = m_mode == Mode::Send && m_verifyBox->isChecked();
     const bool started = m_mode == Mode::Read ? m_session->startRead(m_ctx.doc.mem, sel)
                                               : m_session->startSend(m_ctx.doc.mem, m_records, sel);
     if (!started)
@@ -548,7 +549,8 @@ void Kloon433::startVerify()
     Document empty;
     empty.empty_all_cells();
     m_readBack = empty.mem;
-    m_status->setText(QStringLiteral("Verifying"));
+    m_verifyResult->setText(QStringLiteral("Verifying: reading back what was sent"));
+    m_verifyResult->setVisible(true);
     m_main->setEnabled(false);
     m_close->setEnabled(false);
     if (!m_session->startRead(m_readBack, m_sentSelection)) {
@@ -608,8 +610,8 @@ void Kloon433::onFinished(CommSession::Outcome outcome, const QString &message)
     }
     if (m_closing)
         return; // the window is going away: nothing more to show or start
-    const bool verifyNext = m_mode == Mode::Send && !m_verifying &&
-                            outcome == CommSession::Outcome::Completed && m_verifyBox->isChecked();
+    const bool verifyNext =
+        m_verifyAfter && !m_verifying && outcome == CommSession::Outcome::Completed;
     if (outcome == CommSession::Outcome::Completed)
         m_overall.transferEnded();
     else

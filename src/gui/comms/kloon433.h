@@ -127,6 +127,7 @@ private:
     QStringList m_backups;
     QString m_backupProblem; // a read that could not be kept, told when the transfer has ended
     // Verify after send: the selection sent, the memory as the send left it, what came back.
+    bool m_verifyAfter = false; // "Verify after send" as it was when the send started
     bool m_verifying = false;
     CommSession::Selection m_sentSelection;
     Memory m_sent;
