@@ -2,13 +2,16 @@
 // own commands.
 #include "gui/shell/install_features.h"
 
+#include "gui/files/expcsvd.h"
+#include "gui/files/printie.h"
 #include "gui/shell/command_host.h"
 
 namespace jov {
 
 void installFeatures(CommandHost &host)
 {
-    Q_UNUSED(host);
+    installCsvExport(host);
+    installPrinting(host);
 }
 
 } // namespace jov
