@@ -483,8 +483,9 @@ void TestKloon433::mainWindowSendsAndReadsBack()
     f.prompter.answers << Prompter::No; // "Data is not saved. Save it now?"
     pressMainButton();
     w.readFromScanner();
-    QCOMPARE(f.doc().channel(1, 0)[FieldFreq], QStringLiteral("0146.5200"));
-    QCOMPARE(f.doc().channel(2, 0)[FieldFreq], QStringLiteral("0453.0062"));
+    // The table from the scanner is kept in its checked form, as the undo history starts there.
+    QCOMPARE(f.doc().channel(1, 0)[FieldFreq], QStringLiteral("146.5200"));
+    QCOMPARE(f.doc().channel(2, 0)[FieldFreq], QStringLiteral("453.0062"));
     QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
     QCOMPARE(f.doc().fileName, QStringLiteral("Untitled"));
     QVERIFY(f.doc().modified); // read data are in no file yet
