@@ -4,8 +4,6 @@
 #include "core/memory/numbers.h"
 #include "core/memory/value_tables.h"
 
-#include <QLocale>
-
 namespace jov {
 
 namespace {
@@ -180,7 +178,12 @@ QString import_tone_code(const QString &toneText)
 
 QString import_freq_text(double mhz)
 {
-    return QString::number(mhz, 'f', QLocale::FloatingPointShortest);
+    // Rounded to the Hz: a reply's number need not be exact in binary ("851.0125" may arrive as
+    // 851.01249999...), and the frequency rules cut rather than round.
+    QString t = QString::number(mhz, 'f', 6);
+    while (t.contains(u'.') && (t.endsWith(u'0') || t.endsWith(u'.')))
+        t.chop(1);
+    return t;
 }
 
 QStringList ImportTables::keys() const

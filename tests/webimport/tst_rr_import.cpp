@@ -640,6 +640,8 @@ void TestRRImport::treesAndKeys()
     QCOMPARE(siteTree.children[0].children[0].text, u"Frequency: 851.0125     LCN: 1   / d"_qs);
     QCOMPARE(t.keys(), (QStringList{"cc1s1d1", "cc1s1d2", "cc1s1", "cc1s2"}));
     QCOMPARE(t.siteFreqs[1].freq, u"852.5"_qs);
+    QCOMPARE(import_freq_text(851.0124999999999), u"851.0125"_qs);
+    QCOMPARE(import_freq_text(153.0), u"153"_qs);
     QCOMPARE(t.siteFreqs[1].site, u"North; Hill"_qs);
     QCOMPARE(t.siteFreqs[1].channels, u"2/0"_qs);
 
