@@ -3,12 +3,13 @@
 #include "gui/shell/install_features.h"
 
 #include "gui/shell/command_host.h"
+#include "gui/webimport/install_webimport.h"
 
 namespace jov {
 
 void installFeatures(CommandHost &host)
 {
-    Q_UNUSED(host);
+    installWebImport(host);
 }
 
 } // namespace jov
