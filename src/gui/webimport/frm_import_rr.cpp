@@ -1071,6 +1071,14 @@ bool FrmImportRR::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void FrmImportRR::changeEvent(QEvent *event)
+{
+    // The bank names may have changed in the main window meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_busy)
+        fillBankList(m_bank->currentIndex());
+    QWidget::changeEvent(event);
+}
+
 void FrmImportRR::closeEvent(QCloseEvent *event)
 {
     m_cancel = true;
