@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -190,6 +191,7 @@ private slots:
     void failuresLeaveAUsableWindow();
     void cancelStopsATreeBuild();
     void menuOpensOneWindow();
+    void settingsKeptWithTrailingX();
 
 private:
     FrmImportRR *open();
@@ -458,6 +460,30 @@ void TestFrmImportRR::menuOpensOneWindow()
     a->trigger();
     a->trigger();
     QCOMPARE(m_host->window()->findChildren<FrmImportRR *>().size(), 1);
+}
+
+void TestFrmImportRR::settingsKeptWithTrailingX()
+{
+    m_passwords.entries.clear(); // no automatic connect
+    RegistryStore &r = m_host->registry();
+    for (const auto &[stored, shown] :
+         {std::pair{"0", "USA"}, std::pair{"250", "USA"}, std::pair{"16", "Australia"}}) {
+        r.write_text(QStringLiteral("country"), QString::fromLatin1(stored));
+        r.write_text(QStringLiteral("useroptc1"), QStringLiteral("1"));
+        r.write_text(QStringLiteral("ccalt"), QStringLiteral("0"));
+        r.sync();
+        FrmImportRR *w = open();
+        QCOMPARE(child<QComboBox>(w, "country")->currentText(), QString::fromLatin1(shown));
+        QVERIFY(!child<QCheckBox>(w, "ccAlternate")->isChecked());
+        QVERIFY(child<QCheckBox>(w, "ccPrimary")->isChecked()); // default
+        child<QCheckBox>(w, "upper")->setChecked(true);
+        w->close();
+    }
+    const QString ini =
+        QString::fromLatin1(readAll(m_dir->path() + QStringLiteral("/registry.ini")));
+    for (const char *line : {"country=16x", "useroptc1=1x", "useroptc5=1x", "ccalt=0x", "ccpri=1x",
+                             "renslc=0x", "user=scanfanx"})
+        QVERIFY2(ini.contains(QString::fromLatin1(line)), line);
 }
 
 QTEST_MAIN(TestFrmImportRR)
