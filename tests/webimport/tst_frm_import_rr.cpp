@@ -15,8 +15,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -190,6 +192,7 @@ private slots:
     void passwordNeverInSettings();
     void failuresLeaveAUsableWindow();
     void cancelStopsATreeBuild();
+    void slowCallCancelledOrClosed();
     void menuOpensOneWindow();
     void settingsKeptWithTrailingX();
 
@@ -450,6 +453,41 @@ void TestFrmImportRR::cancelStopsATreeBuild()
     QVERIFY(!w->busy());
     QVERIFY(!cancel->isVisible());
     w->close();
+}
+
+void TestFrmImportRR::slowCallCancelledOrClosed()
+{
+    // Ontario (id 9001) answers only after slowMs; meanwhile the window takes input.
+    m_service.slowMs = 4000;
+    for (const bool closeIt : {false, true}) {
+        QPointer<FrmImportRR> w = open();
+        QTRY_VERIFY(w->loggedIn());
+        QVERIFY(choose(child<QComboBox>(w, "country"), QStringLiteral("Canada")));
+        QCOMPARE(child<QComboBox>(w, "state")->count(), 2);
+        auto *cancel = child<QPushButton>(w, "cancel");
+        QTimer::singleShot(200, w, [w, cancel, closeIt] {
+            QVERIFY(w->busy());
+            QVERIFY(cancel->isVisible() && cancel->isEnabled());
+            QVERIFY(!child<QPushButton>(w, "import")->isEnabled());
+            if (closeIt)
+                w->close();
+            else
+                cancel->click();
+        });
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(choose(child<QComboBox>(w, "state"), QStringLiteral("ON / Ontario")));
+        QVERIFY(t.elapsed() < 3000);
+        if (closeIt) {
+            QTRY_VERIFY(w.isNull());
+        } else {
+            QVERIFY(!w->busy());
+            QVERIFY(child<QComboBox>(w, "state")->isEnabled());
+            QCOMPARE(child<QComboBox>(w, "county")->count(), 0);
+            w->close();
+        }
+    }
+    m_service.slowMs = 1500;
 }
 
 void TestFrmImportRR::menuOpensOneWindow()

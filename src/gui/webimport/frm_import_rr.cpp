@@ -115,8 +115,12 @@ void FrmImportRR::setUrlOpenerForTesting(std::function<void(const QUrl &)> opene
 FrmImportRR::FrmImportRR(CommandHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window), m_host(host), m_registry(host.context().registry),
       m_passwords(PasswordStore::create()),
-      m_soap(std::make_unique<SoapClient>(configFor(host), host.context().prompter)), m_rr(*m_soap)
+      m_http(std::make_unique<QtHttpTransport>(60000, 64ll * 1024 * 1024)),
+      m_soap(std::make_unique<SoapClient>(configFor(host), host.context().prompter, m_http.get())),
+      m_rr(*m_soap)
 {
+    // The window stays live while a call waits: its controls are held idle and Cancel ends it.
+    m_http->setInteractive(true);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(Caption));
     QDir().mkpath(m_soap->config().dataFolder);
@@ -368,7 +372,7 @@ void FrmImportRR::buildUi()
     connect(tgUnselectAll, &QPushButton::clicked, this, [=] { checkAll(m_tgTree, false); });
     connect(m_import, &QPushButton::clicked, this, &FrmImportRR::onImport);
     connect(m_copy, &QPushButton::clicked, this, &FrmImportRR::onCopyToClipboard);
-    connect(m_cancelButton, &QPushButton::clicked, this, &FrmImportRR::cancelBuild);
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelBuild(); });
     connect(m_debug, &QCheckBox::clicked, this, &FrmImportRR::onDebugToggled);
     // Names for scripts and tests.
     const std::initializer_list<std::pair<QObject *, const char *>> names = {
@@ -523,22 +527,40 @@ void FrmImportRR::setStatus(const QString &text)
     m_status->setStyleSheet(wait ? QStringLiteral("color: white; background: red")
                                  : QStringLiteral("color: black; background: white"));
     m_marker->setVisible(wait);
-    for (QRadioButton *b : m_viewButtons)
-        b->setEnabled(!wait && b->property("available").toBool());
+    updateViewButtons();
     m_status->repaint();
+}
+
+void FrmImportRR::updateViewButtons()
+{
+    const bool wait = m_status->text().contains(QStringLiteral("Wait"));
+    for (QRadioButton *b : m_viewButtons)
+        b->setEnabled(!wait && !m_busy && b->property("available").toBool());
+}
+
+void FrmImportRR::cancelBuild()
+{
+    m_cancel = true;
+    m_http->abort();
 }
 
 void FrmImportRR::setBusy(bool busy)
 {
     m_busy = busy;
+    m_cancelButton->setVisible(busy);
+    updateViewButtons();
     for (QWidget *w : std::initializer_list<QWidget *>{m_connect, m_country, m_state, m_county,
                                                        m_list, m_import, m_copy})
         w->setEnabled(!busy && (w != m_state || m_state->count() > 0) &&
                       (w != m_list || m_list->property("available").toBool()));
-    if (busy)
+    if (busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+    } else {
         QApplication::restoreOverrideCursor();
+        // A close asked for during a call happens once the call has returned.
+        if (m_closeWhenIdle)
+            QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void FrmImportRR::autoConnect()
@@ -562,7 +584,7 @@ void FrmImportRR::onConnect()
                          QString::fromLatin1(Caption));
         return;
     }
-    if (m_busy)
+    if (m_busy || m_closeWhenIdle)
         return;
     m_cancel = true;
     m_soap->setLogin(m_user->text(), m_pass->text());
@@ -613,7 +635,7 @@ void FrmImportRR::savePassword()
 
 void FrmImportRR::onCountryChosen()
 {
-    if (m_opening || m_busy)
+    if (m_opening || m_busy || m_closeWhenIdle)
         return;
     const int coid = m_country->currentData().toInt();
     if (coid == 0 || !m_rr.loggedIn())
@@ -672,7 +694,7 @@ void FrmImportRR::onStateChosen(int index)
         b->setChecked(false);
     m_viewGroup->setExclusive(true);
     m_viewType = -1;
-    if (index <= 0 || m_busy)
+    if (index <= 0 || m_busy || m_closeWhenIdle)
         return;
     setStatus(QStringLiteral("Wait retrieving data from database.."));
     clearBelowState();
@@ -695,8 +717,7 @@ void FrmImportRR::onStateChosen(int index)
     setStatus(QStringLiteral("Please select County or Agency"));
     m_viewButtons[ViewTrunk]->setProperty("available", !m_rr.stateInfo.trsList.isEmpty());
     m_viewButtons[ViewAgencies]->setProperty("available", !m_rr.stateInfo.agencyList.isEmpty());
-    for (QRadioButton *b : m_viewButtons)
-        b->setEnabled(b->property("available").toBool());
+    updateViewButtons();
     if (m_viewButtons[ViewAgencies]->isEnabled())
         m_viewButtons[ViewAgencies]->setChecked(true);
     else if (m_viewButtons[ViewTrunk]->isEnabled())
@@ -710,7 +731,7 @@ void FrmImportRR::onCountyChosen(int index)
         b->setEnabled(false);
     }
     m_viewCounty->setEnabled(index > 0);
-    if (index <= 0 || m_busy)
+    if (index <= 0 || m_busy || m_closeWhenIdle)
         return;
     setStatus(QStringLiteral("Wait retrieving data from database..."));
     m_browseLevel = 2;
@@ -742,7 +763,7 @@ void FrmImportRR::onCountyChosen(int index)
 
 void FrmImportRR::onViewChosen(int type)
 {
-    if (m_busy)
+    if (m_busy || m_closeWhenIdle)
         return;
     m_viewType = type;
     const bool countyChosen = m_county->currentIndex() > 0;
@@ -793,7 +814,7 @@ void FrmImportRR::onViewChosen(int type)
 void FrmImportRR::onListChosen(int index)
 {
     m_viewList->setEnabled(index > 0);
-    if (index <= 0 || m_busy)
+    if (index <= 0 || m_busy || m_closeWhenIdle)
         return;
     setStatus(QStringLiteral("Wait retrieving data from database....."));
     const int id = m_list->itemData(index).toInt();
@@ -828,14 +849,12 @@ void FrmImportRR::buildConventionalTree(QList<RRCategory> &cats)
     m_cancel = false;
     m_progress->setValue(0);
     m_progress->setVisible(true);
-    m_cancelButton->setVisible(true);
     setStatus(QStringLiteral("Wait retrieving data from database......."));
     setBusy(true);
     const FetchResult r =
         fetch_subcat_freqs(m_rr, cats, [this](int d, int t) { return progress(d, t); });
     setBusy(false);
     m_progress->setVisible(false);
-    m_cancelButton->setVisible(false);
     m_tables.freqs.clear();
     fillTree(m_tree, build_frequency_tree(cats, m_rr.modes, m_tables), false);
     recount();
@@ -869,7 +888,6 @@ void FrmImportRR::buildTrunkedSystem(qint32 sid)
     m_cancel = false;
     m_progress->setValue(0);
     m_progress->setVisible(true);
-    m_cancelButton->setVisible(true);
     setBusy(true);
     const FetchResult r = fetch_talkgroups(m_rr, sid, m_rr.talkgroupCats, [this](int d, int t) {
         setStatus(QStringLiteral("Wait retrieving data from database") + QString::number(d));
@@ -877,7 +895,6 @@ void FrmImportRR::buildTrunkedSystem(qint32 sid)
     });
     setBusy(false);
     m_progress->setVisible(false);
-    m_cancelButton->setVisible(false);
     fillTree(m_tree, build_site_tree(m_rr.sites, m_tables), true);
     fillTree(m_tgTree, build_talkgroup_tree(m_rr.talkgroupCats, m_tables), true);
     m_system.siteCount = int(m_rr.sites.size());
@@ -1081,6 +1098,13 @@ void FrmImportRR::changeEvent(QEvent *event)
 
 void FrmImportRR::closeEvent(QCloseEvent *event)
 {
+    if (m_busy) {
+        // Not while a call waits on this window's stack: end the call, close right after.
+        m_closeWhenIdle = true;
+        cancelBuild();
+        event->ignore();
+        return;
+    }
     m_cancel = true;
     m_autoConnectTimer.stop();
     m_retryTimer.stop();

@@ -60,8 +60,8 @@ public:
     QString counterText() const;
     const ImportTables &tables() const { return m_tables; }
 
-    // Cancels a running tree build at the next service call.
-    void cancelBuild() { m_cancel = true; }
+    // Cancels the waiting service call and a running tree build.
+    void cancelBuild();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -77,6 +77,7 @@ private:
     void fillBankList(int keep);
     void setStatus(const QString &text);
     void setBusy(bool busy);
+    void updateViewButtons();
 
     void onConnect();
     void autoConnect();
@@ -104,6 +105,7 @@ private:
     CommandHost &m_host;
     RegistryStore &m_registry;
     std::unique_ptr<PasswordStore> m_passwords;
+    std::unique_ptr<QtHttpTransport> m_http;
     std::unique_ptr<SoapClient> m_soap;
     RRService m_rr;
 
@@ -115,6 +117,7 @@ private:
     bool m_busy = false;
     bool m_cancel = false;
     bool m_passwordKept = false;
+    bool m_closeWhenIdle = false;
     QString m_keptFor; // user name the kept password belongs to
 
     // Settings shown by no control, read and written back.
