@@ -79,7 +79,7 @@ public:
         m_webservice.setEnabled(false);
     }
 
-    QWidget *window() override { return &m_window; }
+    QWidget *dialogParent() override { return &m_window; }
     AppContext context() override
     {
         return AppContext{m_doc, m_settings, m_registry, m_folders, prompter};
@@ -239,7 +239,7 @@ void TestFrmImportRR::cleanup()
 
 FrmImportRR *TestFrmImportRR::open()
 {
-    auto *w = new FrmImportRR(*m_host, m_host->window());
+    auto *w = new FrmImportRR(*m_host, m_host->dialogParent());
     w->show();
     return w;
 }
@@ -497,7 +497,7 @@ void TestFrmImportRR::menuOpensOneWindow()
     QVERIFY(a->isEnabled());
     a->trigger();
     a->trigger();
-    QCOMPARE(m_host->window()->findChildren<FrmImportRR *>().size(), 1);
+    QCOMPARE(m_host->dialogParent()->findChildren<FrmImportRR *>().size(), 1);
 }
 
 void TestFrmImportRR::settingsKeptWithTrailingX()

@@ -18,7 +18,7 @@ void installWebImport(CommandHost &host)
         static QPointer<FrmImportRR> window;
         if (!window) {
             // Modeless beside the main window; it deletes itself when closed.
-            window = new FrmImportRR(host, host.window());
+            window = new FrmImportRR(host, host.dialogParent());
             window->show();
         }
         window->raise();
