@@ -6,7 +6,6 @@
 
 #include "core/files/channel_file.h"
 #include "core/memory/freq_rules.h"
-#include "core/prompter.h"
 #include "core/settings/folders.h"
 #include "webimport/rr_browse.h"
 #include "webimport/rr_import.h"
@@ -185,12 +184,11 @@ int runRrImport(const QStringList &args)
         return jovcli::fail(QStringLiteral("jov433-cli rr-import: cannot create the folder ") +
                             config.dataFolder);
 
-    ScriptedPrompter prompter;
-    SoapClient client(config, prompter);
+    SoapClient client(config);
     client.setLogin(user, QString::fromUtf8(pw));
     RRService rr(client);
     const auto failed = [&](const QString &why) {
-        for (const QString &m : prompter.messages)
+        for (const QString &m : client.takeMessages())
             print(stderr, m);
         if (!why.isEmpty())
             print(stderr, why);
@@ -233,7 +231,7 @@ int runRrImport(const QStringList &args)
         build_talkgroup_tree(rr.talkgroupCats, tables);
         o.agencyName = trunked_system_text(rr.trsDetails.sName, rr.trsDetails.sType);
     }
-    for (const QString &m : prompter.messages)
+    for (const QString &m : client.takeMessages())
         print(stderr, m);
 
     if (all) {

@@ -20,6 +20,7 @@ enum HttpErrorNumber {
     HttpErrNoOperation = 9005,
     HttpErrBadEndpoint = 9006,
     HttpErrBusy = 9007,
+    HttpErrUnsendableText = 9008,
     HttpErrCancelled = 9020,
 };
 

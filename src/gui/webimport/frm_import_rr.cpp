@@ -116,8 +116,7 @@ FrmImportRR::FrmImportRR(CommandHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window), m_host(host), m_registry(host.context().registry),
       m_passwords(PasswordStore::create()),
       m_http(std::make_unique<QtHttpTransport>(60000, 64ll * 1024 * 1024)),
-      m_soap(std::make_unique<SoapClient>(configFor(host), host.context().prompter, m_http.get())),
-      m_rr(*m_soap)
+      m_soap(std::make_unique<SoapClient>(configFor(host), m_http.get())), m_rr(*m_soap)
 {
     // The window stays live while a call waits: its controls are held idle and Cancel ends it.
     m_http->setInteractive(true);
@@ -541,7 +540,21 @@ void FrmImportRR::updateViewButtons()
 void FrmImportRR::cancelBuild()
 {
     m_cancel = true;
+    if (m_busy)
+        m_userCancelled = true;
     m_http->abort();
+}
+
+void FrmImportRR::showClientMessages()
+{
+    const QStringList messages = m_soap->takeMessages();
+    // A call the user ended himself needs no error message.
+    if (m_userCancelled) {
+        m_userCancelled = false;
+        return;
+    }
+    for (const QString &m : messages)
+        m_host.context().prompter.message(m, SoapClient::messageTitle());
 }
 
 void FrmImportRR::setBusy(bool busy)
@@ -557,6 +570,7 @@ void FrmImportRR::setBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
         QApplication::restoreOverrideCursor();
+        showClientMessages();
         // A close asked for during a call happens once the call has returned.
         if (m_closeWhenIdle)
             QTimer::singleShot(0, this, &QWidget::close);
@@ -1066,8 +1080,10 @@ void FrmImportRR::onView()
 void FrmImportRR::onDebugToggled(bool on)
 {
     m_soap->config().debug = on;
-    if (!on)
+    if (!on) {
         m_soap->SoapLog(QString(), true);
+        showClientMessages();
+    }
 }
 
 bool FrmImportRR::eventFilter(QObject *watched, QEvent *event)

@@ -78,6 +78,7 @@ private:
     void setStatus(const QString &text);
     void setBusy(bool busy);
     void updateViewButtons();
+    void showClientMessages();
 
     void onConnect();
     void autoConnect();
@@ -118,6 +119,7 @@ private:
     bool m_cancel = false;
     bool m_passwordKept = false;
     bool m_closeWhenIdle = false;
+    bool m_userCancelled = false;
     QString m_keptFor; // user name the kept password belongs to
 
     // Settings shown by no control, read and written back.
