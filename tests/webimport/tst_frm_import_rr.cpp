@@ -483,6 +483,7 @@ void TestFrmImportRR::slowCallCancelledOrClosed()
         } else {
             QVERIFY(!w->busy());
             QVERIFY(child<QComboBox>(w, "state")->isEnabled());
+            QVERIFY(m_host->prompter.messages.isEmpty()); // the user's own cancel: no error
             QCOMPARE(child<QComboBox>(w, "county")->count(), 0);
             w->close();
         }
@@ -517,10 +518,20 @@ void TestFrmImportRR::settingsKeptWithTrailingX()
         child<QCheckBox>(w, "upper")->setChecked(true);
         w->close();
     }
+    // Debug on: the box shows ticked with its warning; unticking it deletes the trace file.
+    r.write_text(QStringLiteral("debug"), QStringLiteral("1"));
+    FrmImportRR *w = open();
+    auto *debug = child<QCheckBox>(w, "debug");
+    QVERIFY(debug->isVisible() && debug->isChecked());
+    QCOMPARE(w->statusText(), u"Warning running debug mode!"_qs);
+    debug->click();
+    QCOMPARE(m_host->prompter.messages, QStringList{"Log file deleted."});
+    w->close();
+
     const QString ini =
         QString::fromLatin1(readAll(m_dir->path() + QStringLiteral("/registry.ini")));
     for (const char *line : {"country=16x", "useroptc1=1x", "useroptc5=1x", "ccalt=0x", "ccpri=1x",
-                             "renslc=0x", "user=scanfanx"})
+                             "renslc=0x", "user=scanfanx", "debug=0x"})
         QVERIFY2(ini.contains(QString::fromLatin1(line)), line);
 }
 
