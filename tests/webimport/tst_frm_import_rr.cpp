@@ -397,6 +397,16 @@ void TestFrmImportRR::passwordNeverInSettings()
     QVERIFY(w->loggedIn());
     QCOMPARE(m_passwords.entries.value(m_service.user), m_service.password);
     w->close();
+    // A kept password that no longer works: the user types the new one, which replaces it.
+    m_passwords.entries.insert(m_service.user, QStringLiteral("outdated"));
+    w = open();
+    QTRY_VERIFY(!m_host->prompter.messages.isEmpty()); // the automatic connect is refused
+    QVERIFY(!w->loggedIn());
+    child<QLineEdit>(w, "pass")->setText(m_service.password);
+    child<QPushButton>(w, "connect")->click();
+    QVERIFY(w->loggedIn());
+    QCOMPARE(m_passwords.entries.value(m_service.user), m_service.password);
+    w->close();
     w = open();
     QTRY_VERIFY(w->loggedIn());
     QVERIFY(!readAll(m_dir->path() + QStringLiteral("/registry.ini"))

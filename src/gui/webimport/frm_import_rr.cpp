@@ -155,8 +155,6 @@ FrmImportRR::FrmImportRR(CommandHost &host, QWidget *parent)
             if (r == PasswordStore::Result::Ok && self->m_user->text() == user &&
                 self->m_pass->text().isEmpty()) {
                 self->m_pass->setText(pw);
-                self->m_passwordKept = true;
-                self->m_keptFor = user;
             }
             if (!self->m_user->text().isEmpty() && !self->m_pass->text().isEmpty() &&
                 !self->m_rr.loggedIn())
@@ -365,10 +363,13 @@ void FrmImportRR::buildUi()
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             tree->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
     };
-    connect(selectAll, &QPushButton::clicked, this, [=] { checkAll(m_tree, true); });
-    connect(unselectAll, &QPushButton::clicked, this, [=] { checkAll(m_tree, false); });
-    connect(tgSelectAll, &QPushButton::clicked, this, [=] { checkAll(m_tgTree, true); });
-    connect(tgUnselectAll, &QPushButton::clicked, this, [=] { checkAll(m_tgTree, false); });
+    connect(selectAll, &QPushButton::clicked, this, [this, checkAll] { checkAll(m_tree, true); });
+    connect(unselectAll, &QPushButton::clicked, this,
+            [this, checkAll] { checkAll(m_tree, false); });
+    connect(tgSelectAll, &QPushButton::clicked, this,
+            [this, checkAll] { checkAll(m_tgTree, true); });
+    connect(tgUnselectAll, &QPushButton::clicked, this,
+            [this, checkAll] { checkAll(m_tgTree, false); });
     connect(m_import, &QPushButton::clicked, this, &FrmImportRR::onImport);
     connect(m_copy, &QPushButton::clicked, this, &FrmImportRR::onCopyToClipboard);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancelBuild(); });
@@ -635,14 +636,11 @@ void FrmImportRR::savePassword()
 {
     const QString user = m_user->text();
     const QString pw = m_pass->text();
-    if (m_passwordKept && m_keptFor == user)
-        return;
+    // Written after every good login, so a password changed since it was kept replaces it.
     QPointer<FrmImportRR> self(this);
-    m_passwords->write(user, pw, [self, user](PasswordStore::Result r) {
+    m_passwords->write(user, pw, [self](PasswordStore::Result r) {
         if (!self)
             return;
-        self->m_passwordKept = r == PasswordStore::Result::Ok;
-        self->m_keptFor = self->m_passwordKept ? user : QString();
         self->m_keychainNote->setVisible(r != PasswordStore::Result::Ok);
     });
 }

@@ -117,10 +117,8 @@ private:
     bool m_opening = true;
     bool m_busy = false;
     bool m_cancel = false;
-    bool m_passwordKept = false;
     bool m_closeWhenIdle = false;
     bool m_userCancelled = false;
-    QString m_keptFor; // user name the kept password belongs to
 
     // Settings shown by no control, read and written back.
     QString m_useroptc1, m_useroptc6, m_ccall, m_sppro96, m_renslc;
