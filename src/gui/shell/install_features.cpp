@@ -2,6 +2,8 @@
 // own commands.
 #include "gui/shell/install_features.h"
 
+#include "gui/files/expcsvd.h"
+#include "gui/files/printie.h"
 #include "gui/shell/command_host.h"
 #include "gui/webimport/install_webimport.h"
 
@@ -9,6 +11,8 @@ namespace jov {
 
 void installFeatures(CommandHost &host)
 {
+    installCsvExport(host);
+    installPrinting(host);
     installWebImport(host);
 }
 
