@@ -4,6 +4,8 @@
 
 #include "gui/files/expcsvd.h"
 #include "gui/files/printie.h"
+#include "gui/memory/install_editing.h"
+#include "gui/csvmapper/install_csv_mapper.h"
 #include "gui/shell/command_host.h"
 #include "gui/webimport/install_webimport.h"
 
@@ -13,6 +15,8 @@ void installFeatures(CommandHost &host)
 {
     installCsvExport(host);
     installPrinting(host);
+    installEditing(host);
+    installCsvMapper(host);
     installWebImport(host);
 }
 
