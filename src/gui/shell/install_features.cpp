@@ -7,6 +7,7 @@
 #include "gui/memory/install_editing.h"
 #include "gui/csvmapper/install_csv_mapper.h"
 #include "gui/shell/command_host.h"
+#include "gui/webimport/install_webimport.h"
 
 namespace jov {
 
@@ -16,6 +17,7 @@ void installFeatures(CommandHost &host)
     installPrinting(host);
     installEditing(host);
     installCsvMapper(host);
+    installWebImport(host);
 }
 
 } // namespace jov
