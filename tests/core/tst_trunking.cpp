@@ -355,7 +355,7 @@ void TestTrunking::typeStoredWhenShown()
     odd.trunkType = "12";
     show_trunk_bank(odd, c);
     QCOMPARE(odd.trunkType, QString("12"));
-    QCOMPARE(c.type, 0);
+    QCOMPARE(c.type, -1);
 
     QCOMPARE(trunk_type_texts().size(), TrunkTypeCount);
     QCOMPARE(trunk_type_texts().at(2), QString("E1 - Motorola Type 1 "));

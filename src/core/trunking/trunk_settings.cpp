@@ -132,6 +132,8 @@ void show_trunk_bank(Bank &bank, TrunkControls &controls)
     if (t >= 0 && t < TrunkTypeCount) {
         controls.type = t;
         bank.trunkType = QString::number(t);
+    } else {
+        controls.type = -1;
     }
     auto &s = bank.trunkSettings;
     switch (t) {

@@ -61,8 +61,8 @@ struct TrunkControls
 void choose_fleetmap(TrunkControls &controls, int position);
 
 // Showing a bank: the type list and the panel controls from the bank's tables. Selecting a type
-// stores it in the bank at once, so an empty type becomes "0"; a type outside the list leaves the
-// type list alone. Field 5 above 0 is rewritten "1".
+// stores it in the bank at once, so an empty type becomes "0"; a type outside the list selects
+// nothing and stays as it is. Field 5 above 0 is rewritten "1".
 void show_trunk_bank(Bank &bank, TrunkControls &controls);
 
 // Storing a bank by its type code: the controls' values, corrected, into the bank's tables. The
