@@ -30,8 +30,7 @@ namespace {
 
 // Runs `drive` on the modal window of type Dialog once it is up; the command that opens it runs
 // meanwhile. A window that never appears fails the test instead of hanging it.
-template <typename Dialog>
-void whenOpen(std::function<void(Dialog *)> drive)
+template <typename Dialog> void whenOpen(std::function<void(Dialog *)> drive)
 {
     auto *timer = new QTimer;
     auto tries = std::make_shared<int>(0);
@@ -49,12 +48,14 @@ void whenOpen(std::function<void(Dialog *)> drive)
         timer->stop();
         timer->deleteLater();
         drive(d);
+        // A failed check leaves the window open: close it so the test ends.
+        if (d->isVisible())
+            d->reject();
     });
     timer->start(10);
 }
 
-template <typename T>
-T *child(QWidget *w, const char *name)
+template <typename T> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QLatin1String(name));
     if (!c)
@@ -64,7 +65,7 @@ T *child(QWidget *w, const char *name)
 
 void click(QWidget *w, const char *name)
 {
-    QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton);
+    child<QAbstractButton>(w, name)->click();
 }
 
 void typeInto(QWidget *w, const char *name, const QString &text)
@@ -116,7 +117,9 @@ private slots:
             child<QComboBox>(d, "controlChannel")->setCurrentIndex(2);
             child<QComboBox>(d, "fleetmap")->setCurrentIndex(6);
             for (int i = 0; i < 8; ++i)
-                shownBlocks += child<QLineEdit>(d, qPrintable(QStringLiteral("block%1").arg(i)))->text() + u' ';
+                shownBlocks +=
+                    child<QLineEdit>(d, qPrintable(QStringLiteral("block%1").arg(i)))->text() +
+                    u' ';
 
             // Bank 2: a VHF system; letters are refused in the frequency box.
             child<QTabBar>(d, "tabs")->setCurrentIndex(1);
@@ -149,8 +152,10 @@ private slots:
         const QList<QByteArray> tbank = linesStarting(bytes, "[TBANK]");
         QCOMPARE(tbank.value(0), QByteArray("[TBANK],1,TBANKNAME,2,,1,,1,,2"));
         QCOMPARE(tbank.value(1), QByteArray("[TBANK],1,TBANKNAME,5,,0,,-1,,"));
-        QCOMPARE(linesStarting(bytes, "[FMAP]"), QList<QByteArray>{"[FMAP],1,6,3,10,4,4,12,12,12,12"});
-        QCOMPARE(linesStarting(bytes, "[BASE],1").value(0), QByteArray("[BASE],1,0136.0000,012.5,758"));
+        QCOMPARE(linesStarting(bytes, "[FMAP]"),
+                 QList<QByteArray>{"[FMAP],1,6,3,10,4,4,12,12,12,12"});
+        QCOMPARE(linesStarting(bytes, "[BASE],1").value(0),
+                 QByteArray("[BASE],1,0136.0000,012.5,758"));
 
         // One step undoes the whole window.
         w.undoStack()->undo();
@@ -167,6 +172,7 @@ private slots:
         MainWindow &w = f.start();
         w.document().bank(3).trunkType = QStringLiteral("8");
         w.document().bank(3).trunkSettings[TsEdacsIdFormat] = QStringLiteral("1");
+        w.commit_bank();
         const Memory before = w.document().mem;
         const int steps = w.undoStack()->count();
         whenOpen<TrunkConfigDialog>([&](TrunkConfigDialog *d) {
@@ -188,21 +194,24 @@ private slots:
         GuiFixture f;
         MainWindow &w = f.start();
         // Banks 1..4: Type 2, Type 1, EDACS, LTR.
-        const QStringList types{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("7")};
+        const QStringList types{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("6"),
+                                QStringLiteral("7")};
         for (int b = 0; b < 4; ++b)
             w.document().bank(b).trunkType = types.at(b);
-        w.document().bank(2).talkgroups[5] = {QStringLiteral("7"), QStringLiteral("x"), QStringLiteral("1"),
-                                               QStringLiteral("0"), QStringLiteral("keep")};
+        w.document().bank(2).talkgroups[5] = {QStringLiteral("7"), QStringLiteral("x"),
+                                              QStringLiteral("1"), QStringLiteral("0"),
+                                              QStringLiteral("keep")};
+        w.commit_bank();
         const int steps = w.undoStack()->count();
         // typed in the grid's ID column, then Enter; typed in the ID box of row 2, then Enter
-        const QStringList gridTyped{QStringLiteral("a123"), QStringLiteral("i5"), QStringLiteral("123-456"),
-                                    QStringLiteral("12345")};
-        const QStringList gridShown{QStringLiteral("123"), QStringLiteral("i00005"), QStringLiteral("15-156"),
-                                    QStringLiteral("012254")};
-        const QStringList boxTyped{QStringLiteral("712345"), QStringLiteral("I1234"), QStringLiteral("1-5"),
-                                   QStringLiteral("999999")};
-        const QStringList boxShown{QStringLiteral("12345"), QStringLiteral("i01234"), QStringLiteral("01-05"),
-                                   QStringLiteral("120254")};
+        const QStringList gridTyped{QStringLiteral("a123"), QStringLiteral("i5"),
+                                    QStringLiteral("123-456"), QStringLiteral("12345")};
+        const QStringList gridShown{QStringLiteral("123"), QStringLiteral("i00005"),
+                                    QStringLiteral("15-156"), QStringLiteral("012254")};
+        const QStringList boxTyped{QStringLiteral("712345"), QStringLiteral("I1234"),
+                                   QStringLiteral("1-5"), QStringLiteral("999999")};
+        const QStringList boxShown{QStringLiteral("12345"), QStringLiteral("i01234"),
+                                   QStringLiteral("01-05"), QStringLiteral("120254")};
         QStringList grid, box, formats;
         whenOpen<TalkgroupDialog>([&](TalkgroupDialog *d) {
             QCOMPARE(d->currentBank(), 0);
@@ -233,8 +242,9 @@ private slots:
         w.action(QStringLiteral("talkgroups"))->trigger();
         QCOMPARE(grid, gridShown);
         QCOMPARE(box, boxShown);
-        QCOMPARE(formats, (QStringList{QStringLiteral("Motorola Type 2"), QStringLiteral("Motorola Type 1"),
-                                       QStringLiteral("Edacs"), QStringLiteral("LT")}));
+        QCOMPARE(formats,
+                 (QStringList{QStringLiteral("Motorola Type 2"), QStringLiteral("Motorola Type 1"),
+                              QStringLiteral("Edacs"), QStringLiteral("LT")}));
         QVERIFY(!w.trunkWindowOpen());
         for (int b = 0; b < 4; ++b) {
             QCOMPARE(w.document().bank(b).talkgroups[1][TgId], gridShown.at(b));
@@ -245,8 +255,8 @@ private slots:
         QCOMPARE(w.document().bank(0).talkgroups[4][TgTag], QStringLiteral("Say  hi "));
         // An untouched entry of a bank that was shown: normalised, its other fields carried.
         QCOMPARE(w.document().bank(2).talkgroups[5],
-                 (TalkgroupEntry{QStringLiteral("7"), QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("0"),
-                                 QStringLiteral("keep")}));
+                 (TalkgroupEntry{QStringLiteral("7"), QStringLiteral("x"), QStringLiteral("1"),
+                                 QStringLiteral("0"), QStringLiteral("keep")}));
         QCOMPARE(w.undoStack()->count(), steps + 1);
 
         const QString file = f.path(QStringLiteral("tg.rsm"));
@@ -260,7 +270,8 @@ private slots:
         GuiFixture f;
         MainWindow &w = f.start();
         w.document().bank(0).trunkType = QStringLiteral("1");
-        w.document().currentBank = 10; // the Dummy bank shown: the window opens on bank 1
+        w.commit_bank();
+        w.show_bank(10); // the Dummy bank shown: the window opens on bank 1
         const Memory before = w.document().mem;
         const int steps = w.undoStack()->count();
         QString typed, lockout;

@@ -11,7 +11,8 @@ void installSearch(CommandHost &host)
 {
     if (QAction *a = host.action(QStringLiteral("rangeEditor"))) {
         a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, host.window(), [&host] { SearchRangeDialog::run(host); });
+        QObject::connect(a, &QAction::triggered, host.window(),
+                         [&host] { SearchRangeDialog::run(host); });
     }
 }
 

@@ -36,7 +36,8 @@ SearchRangeDialog::SearchRangeDialog(CommandHost &host, QWidget *parent)
     setModal(true);
 
     // A missing or unreadable file is no error: the lists show what an earlier reading gave.
-    const QString file = QDir(host.context().folders.program).filePath(QString::fromLatin1(SearchPresetFileName));
+    const QString file =
+        QDir(host.context().folders.program).filePath(QString::fromLatin1(SearchPresetFileName));
     read_search_preset_file(file, presets());
     const auto items = search_preset_items(presets());
 
@@ -50,7 +51,9 @@ SearchRangeDialog::SearchRangeDialog(CommandHost &host, QWidget *parent)
         grid->addWidget(new QLabel(QString::number(i + 1)), i + 1, 0);
         for (int k = 0; k < 2; ++k) {
             auto *e = new QLineEdit(ranges[size_t(i)][size_t(k)]);
-            e->setObjectName(QStringLiteral("%1%2").arg(k == 0 ? QLatin1String("start") : QLatin1String("end")).arg(i + 1));
+            e->setObjectName(QStringLiteral("%1%2")
+                                 .arg(k == 0 ? QLatin1String("start") : QLatin1String("end"))
+                                 .arg(i + 1));
             e->setMaxLength(9);
             e->installEventFilter(this);
             connect(e, &QLineEdit::editingFinished, this, [this, e] { normaliseBox(e); });
@@ -68,8 +71,9 @@ SearchRangeDialog::SearchRangeDialog(CommandHost &host, QWidget *parent)
         grid->addWidget(c, i + 1, 3);
     }
     top->addLayout(grid);
-    auto *note = new QLabel(QStringLiteral("Preset Search ranges are stored in src.txt file.    You can edit "
-                                           "src.txt in Notepad and add your personal preset ranges."));
+    auto *note = new QLabel(
+        QStringLiteral("Preset Search ranges are stored in src.txt file.    You can edit "
+                       "src.txt in Notepad and add your personal preset ranges."));
     note->setWordWrap(true);
     top->addWidget(note);
 
@@ -132,7 +136,8 @@ void SearchRangeDialog::accept()
     std::array<std::pair<QString, QString>, SearchRangeCount> stored;
     const int model = m_host.document().subModel;
     for (int i = 0; i < SearchRangeCount; ++i) {
-        stored[size_t(i)] = stored_search_range(m_start[size_t(i)]->text(), m_end[size_t(i)]->text(), model);
+        stored[size_t(i)] =
+            stored_search_range(m_start[size_t(i)]->text(), m_end[size_t(i)]->text(), model);
         m_start[size_t(i)]->setText(stored[size_t(i)].first);
         m_end[size_t(i)]->setText(stored[size_t(i)].second);
     }

@@ -2,13 +2,16 @@
 // own commands.
 #include "gui/shell/install_features.h"
 
+#include "gui/search/install_search.h"
 #include "gui/shell/command_host.h"
+#include "gui/trunking/install_trunking.h"
 
 namespace jov {
 
 void installFeatures(CommandHost &host)
 {
-    Q_UNUSED(host);
+    installTrunking(host);
+    installSearch(host);
 }
 
 } // namespace jov

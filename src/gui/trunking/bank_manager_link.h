@@ -27,7 +27,8 @@ inline bool bankManagerAvailable()
 inline bool openPresetBankManager(CommandHost &host, PresetBankKind kind, QWidget *parent)
 {
 #ifdef JOV_HAVE_BANK_MANAGER
-    return openBankManager(host, kind == PresetBankKind::Trunk ? BankKindTrunk : BankKindTalkgroups, parent);
+    return openBankManager(host, kind == PresetBankKind::Trunk ? BankKindTrunk : BankKindTalkgroups,
+                           parent);
 #else
     Q_UNUSED(host);
     Q_UNUSED(kind);

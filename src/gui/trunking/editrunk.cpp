@@ -144,8 +144,8 @@ void EditTrunkDialog::writeBack()
 {
     bool changed = false;
     for (int b = 0; b < BankCount && !changed; ++b)
-        changed = m_work.banks[size_t(b)].talkgroups != m_host.document().bank(b).talkgroups
-            || m_work.banks[size_t(b)].scanlistTags != m_host.document().bank(b).scanlistTags;
+        changed = m_work.banks[size_t(b)].talkgroups != m_host.document().bank(b).talkgroups ||
+                  m_work.banks[size_t(b)].scanlistTags != m_host.document().bank(b).scanlistTags;
     if (!changed)
         return;
     const Memory work = m_work;

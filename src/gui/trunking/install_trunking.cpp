@@ -12,11 +12,13 @@ void installTrunking(CommandHost &host)
 {
     if (QAction *a = host.action(QStringLiteral("trunkSettings"))) {
         a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, host.window(), [&host] { TrunkConfigDialog::run(host); });
+        QObject::connect(a, &QAction::triggered, host.window(),
+                         [&host] { TrunkConfigDialog::run(host); });
     }
     if (QAction *a = host.action(QStringLiteral("talkgroups"))) {
         a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, host.window(), [&host] { TalkgroupDialog::run(host); });
+        QObject::connect(a, &QAction::triggered, host.window(),
+                         [&host] { TalkgroupDialog::run(host); });
     }
 }
 

@@ -130,16 +130,22 @@ void TalkgroupDialog::buildUi()
         tools->addWidget(b);
         return b;
     };
-    tool(QStringLiteral("cutButton"), QStringLiteral("Cut"), QStringLiteral("Cut"), [this] { cutSelection(); });
-    tool(QStringLiteral("copyButton"), QStringLiteral("Copy"), QStringLiteral("Copy"), [this] { copySelection(); });
-    tool(QStringLiteral("pasteButton"), QStringLiteral("Paste"), QStringLiteral("Paste"), [this] { pasteClipboard(); });
-    tool(QStringLiteral("deleteButton"), QStringLiteral("Del"), QStringLiteral("delete selected area"),
-         [this] { deleteSelection(); });
-    tool(QStringLiteral("centerButton"), QStringLiteral("Center"), QStringLiteral("Center Tags"), [this] { centerTags(); });
-    tool(QStringLiteral("leftButton"), QStringLiteral("Left"), QStringLiteral("Align Left"), [this] { alignLeft(); });
-    tool(QStringLiteral("downButton"), QStringLiteral("Down"), QStringLiteral("Move single line down"),
-         [this] { moveLine(1); });
-    tool(QStringLiteral("upButton"), QStringLiteral("Up"), QStringLiteral("Move single line up"), [this] { moveLine(-1); });
+    tool(QStringLiteral("cutButton"), QStringLiteral("Cut"), QStringLiteral("Cut"),
+         [this] { cutSelection(); });
+    tool(QStringLiteral("copyButton"), QStringLiteral("Copy"), QStringLiteral("Copy"),
+         [this] { copySelection(); });
+    tool(QStringLiteral("pasteButton"), QStringLiteral("Paste"), QStringLiteral("Paste"),
+         [this] { pasteClipboard(); });
+    tool(QStringLiteral("deleteButton"), QStringLiteral("Del"),
+         QStringLiteral("delete selected area"), [this] { deleteSelection(); });
+    tool(QStringLiteral("centerButton"), QStringLiteral("Center"), QStringLiteral("Center Tags"),
+         [this] { centerTags(); });
+    tool(QStringLiteral("leftButton"), QStringLiteral("Left"), QStringLiteral("Align Left"),
+         [this] { alignLeft(); });
+    tool(QStringLiteral("downButton"), QStringLiteral("Down"),
+         QStringLiteral("Move single line down"), [this] { moveLine(1); });
+    tool(QStringLiteral("upButton"), QStringLiteral("Up"), QStringLiteral("Move single line up"),
+         [this] { moveLine(-1); });
     tool(QStringLiteral("insertButton"), QStringLiteral("Ins"), QStringLiteral("Insert single id"),
          [this] { insertSingleId(); });
     tool(QStringLiteral("removeButton"), QStringLiteral("Rem"), QStringLiteral("Remove single id"),
@@ -151,8 +157,12 @@ void TalkgroupDialog::buildUi()
     m_grid->setObjectName(QStringLiteral("tagGrid"));
     m_grid->setRows(TalkgroupsPerBank + 1);
     m_grid->setCols(6);
-    const QStringList heads{QString(), QStringLiteral("ID"), QStringLiteral("Tag"), QStringLiteral("LockOut"),
-                            QStringLiteral("Priority"), QStringLiteral("Scan List Tag")};
+    const QStringList heads{QString(),
+                            QStringLiteral("ID"),
+                            QStringLiteral("Tag"),
+                            QStringLiteral("LockOut"),
+                            QStringLiteral("Priority"),
+                            QStringLiteral("Scan List Tag")};
     for (int c = 0; c < 6; ++c) {
         m_grid->setTextMatrix(0, c, heads.at(c));
         m_grid->setColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
@@ -171,7 +181,8 @@ void TalkgroupDialog::buildUi()
     }
     m_grid->setFillStyle(Grid::FillSingle);
     m_grid->setSelection(1, ColId, 1, ColId);
-    m_grid->setOwnedKeys({QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Delete});
+    m_grid->setOwnedKeys(
+        {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Delete});
     top->addWidget(m_grid, 1);
 
     m_popup = new QMenu(this);
@@ -205,16 +216,18 @@ void TalkgroupDialog::buildUi()
     connect(m_grid, &Grid::KeyDown, this, &TalkgroupDialog::gridKeyDown);
     connect(m_grid, &Grid::KeyPress, this, &TalkgroupDialog::gridKeyPress);
     connect(m_grid, &Grid::DblClick, this, &TalkgroupDialog::gridDoubleClick);
-    connect(m_grid, &Grid::MouseDown, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &) {
-        if (button == Qt::RightButton)
-            m_popup->popup(QCursor::pos());
-    });
+    connect(m_grid, &Grid::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &) {
+                if (button == Qt::RightButton)
+                    m_popup->popup(QCursor::pos());
+            });
     connect(m_id, &QLineEdit::textChanged, this,
             [this](const QString &t) { m_idCount->setText(QString::number(t.size())); });
     connect(m_tag, &QLineEdit::textChanged, this,
             [this](const QString &t) { m_tagCount->setText(QString::number(t.size())); });
     connect(m_lockout, &QCheckBox::clicked, this, [this](bool on) { flagToggled(ColLockout, on); });
-    connect(m_priority, &QCheckBox::clicked, this, [this](bool on) { flagToggled(ColPriority, on); });
+    connect(m_priority, &QCheckBox::clicked, this,
+            [this](bool on) { flagToggled(ColPriority, on); });
     connect(editIds, &QPushButton::clicked, this, &TalkgroupDialog::editIds);
     connect(bankManager, &QPushButton::clicked, this, &TalkgroupDialog::openBankManager);
     connect(ok, &QPushButton::clicked, this, &TalkgroupDialog::accept);
@@ -234,8 +247,10 @@ void TalkgroupDialog::showBank(int bank)
         const TalkgroupEntry &e = entries[size_t(n)];
         m_grid->setTextMatrix(n, ColId, e[TgId]);
         m_grid->setTextMatrix(n, ColTag, e[TgTag]);
-        m_grid->setTextMatrix(n, ColLockout, e[TgLockout] == u"1" ? QStringLiteral("On") : QStringLiteral(" "));
-        m_grid->setTextMatrix(n, ColPriority, e[TgPriority] == u"1" ? QStringLiteral("On") : QStringLiteral(" "));
+        m_grid->setTextMatrix(n, ColLockout,
+                              e[TgLockout] == u"1" ? QStringLiteral("On") : QStringLiteral(" "));
+        m_grid->setTextMatrix(n, ColPriority,
+                              e[TgPriority] == u"1" ? QStringLiteral("On") : QStringLiteral(" "));
         m_grid->setTextMatrix(n, ColListTag, b.scanlistTags[size_t((n - 1) / 10)]);
     }
     const int type = bankType(bank);
@@ -256,8 +271,10 @@ void TalkgroupDialog::leaveBank()
         TalkgroupEntry &e = entries[size_t(n)];
         e[TgId] = id;
         e[TgTag] = m_grid->TextMatrix(n, ColTag);
-        e[TgLockout] = isOn(m_grid->TextMatrix(n, ColLockout)) ? QStringLiteral("1") : QStringLiteral("0");
-        e[TgPriority] = isOn(m_grid->TextMatrix(n, ColPriority)) ? QStringLiteral("1") : QStringLiteral("0");
+        e[TgLockout] =
+            isOn(m_grid->TextMatrix(n, ColLockout)) ? QStringLiteral("1") : QStringLiteral("0");
+        e[TgPriority] =
+            isOn(m_grid->TextMatrix(n, ColPriority)) ? QStringLiteral("1") : QStringLiteral("0");
     }
 }
 
@@ -452,7 +469,8 @@ void TalkgroupDialog::gridDoubleClick()
     m_grid->setTextMatrix(row, col, turnOn ? QStringLiteral("On") : QStringLiteral(" "));
     // Clearing row 1 with the whole column selected sets the column by the state of row 2.
     if (!turnOn && row == 1 && m_grid->selTop() == 1 && m_grid->selBottom() == LastRow) {
-        const QString value = isOff(m_grid->TextMatrix(2, col)) ? QStringLiteral("On") : QStringLiteral("Off");
+        const QString value =
+            isOff(m_grid->TextMatrix(2, col)) ? QStringLiteral("On") : QStringLiteral("Off");
         for (int r = 1; r <= LastRow; ++r)
             m_grid->setTextMatrix(r, col, value);
     }

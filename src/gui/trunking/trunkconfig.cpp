@@ -284,7 +284,8 @@ void TrunkConfigDialog::tabChanged(int index)
 {
     if (m_updating)
         return;
-    if (index < 0 || index >= RealBankCount || int_value(m_work.banks[size_t(index)].trunkType) < 0) {
+    if (index < 0 || index >= RealBankCount ||
+        int_value(m_work.banks[size_t(index)].trunkType) < 0) {
         // A bank whose type code is negative cannot be shown: stay on the current tab.
         m_updating = true;
         m_tabs->setCurrentIndex(m_bank);
