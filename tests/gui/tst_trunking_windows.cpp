@@ -77,6 +77,13 @@ void typeInto(QWidget *w, const char *name, const QString &text)
     QTest::keyClicks(e, text);
 }
 
+// Typing into a box and leaving it, as the range editor sees it.
+void typeAndLeave(QWidget *w, const char *name, const QString &text)
+{
+    typeInto(w, name, text);
+    emit child<QLineEdit>(w, name)->editingFinished();
+}
+
 QList<QByteArray> linesStarting(const QByteArray &bytes, const QByteArray &head)
 {
     QList<QByteArray> out;
@@ -198,7 +205,7 @@ private slots:
                                 QStringLiteral("7")};
         for (int b = 0; b < 4; ++b)
             w.document().bank(b).trunkType = types.at(b);
-        w.document().bank(2).talkgroups[5] = {QStringLiteral("7"), QStringLiteral("x"),
+        w.document().bank(2).talkgroups[5] = {QStringLiteral(" 1-5"), QStringLiteral("x"),
                                               QStringLiteral("1"), QStringLiteral("0"),
                                               QStringLiteral("keep")};
         w.commit_bank();
@@ -255,7 +262,7 @@ private slots:
         QCOMPARE(w.document().bank(0).talkgroups[4][TgTag], QStringLiteral("Say  hi "));
         // An untouched entry of a bank that was shown: normalised, its other fields carried.
         QCOMPARE(w.document().bank(2).talkgroups[5],
-                 (TalkgroupEntry{QStringLiteral("7"), QStringLiteral("x"), QStringLiteral("1"),
+                 (TalkgroupEntry{QStringLiteral("01-05"), QStringLiteral("x"), QStringLiteral("1"),
                                  QStringLiteral("0"), QStringLiteral("keep")}));
         QCOMPARE(w.undoStack()->count(), steps + 1);
 
@@ -346,10 +353,14 @@ private slots:
             preset->setCurrentIndex(1);
             emit preset->activated(1);
             QCOMPARE(child<QLineEdit>(d, "start1")->text(), QStringLiteral("0162.4000"));
-            typeInto(d, "start2", QStringLiteral("118/a"));
-            QCOMPARE(child<QLineEdit>(d, "start2")->text(), QStringLiteral("118"));
-            typeInto(d, "start3", QStringLiteral("0"));
-            typeInto(d, "end3", QStringLiteral("150"));
+            typeAndLeave(d, "start2", QStringLiteral("118/a"));
+            QCOMPARE(child<QLineEdit>(d, "start2")->text(), QStringLiteral("118.0000"));
+            // A zero start stays zero when the box is left, so the range is cleared.
+            typeAndLeave(d, "start3", QStringLiteral("0"));
+            typeAndLeave(d, "end3", QStringLiteral("150"));
+            QCOMPARE(child<QLineEdit>(d, "start3")->text(), QStringLiteral("0"));
+            typeAndLeave(d, "start4", QStringLiteral("453.007"));
+            QCOMPARE(child<QLineEdit>(d, "start4")->text(), QStringLiteral("453.0062"));
             click(d, "ok");
         });
         w.action(QStringLiteral("rangeEditor"))->trigger();

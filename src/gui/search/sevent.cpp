@@ -1,6 +1,7 @@
 #include "gui/search/sevent.h"
 
 #include "core/memory/freq_rules.h"
+#include "core/memory/numbers.h"
 #include "gui/shell/command_host.h"
 #include "gui/trunking/key_filters.h"
 
@@ -110,6 +111,9 @@ bool SearchRangeDialog::eventFilter(QObject *watched, QEvent *event)
 
 void SearchRangeDialog::normaliseBox(QLineEdit *box)
 {
+    // A zero is how a range is cleared: it must not turn into the lowest frequency of the band.
+    if (num_value(box->text()) <= 0)
+        return;
     box->setText(normalise_freq(box->text(), m_host.document().subModel));
 }
 
