@@ -11,7 +11,7 @@ void installSearch(CommandHost &host)
 {
     if (QAction *a = host.action(QStringLiteral("rangeEditor"))) {
         a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, host.window(),
+        QObject::connect(a, &QAction::triggered, host.dialogParent(),
                          [&host] { SearchRangeDialog::run(host); });
     }
 }

@@ -25,7 +25,7 @@ SearchPresets &SearchRangeDialog::presets()
 
 void SearchRangeDialog::run(CommandHost &host)
 {
-    SearchRangeDialog dialog(host, host.window());
+    SearchRangeDialog dialog(host, host.dialogParent());
     dialog.exec();
 }
 

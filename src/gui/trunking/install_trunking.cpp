@@ -12,12 +12,12 @@ void installTrunking(CommandHost &host)
 {
     if (QAction *a = host.action(QStringLiteral("trunkSettings"))) {
         a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, host.window(),
+        QObject::connect(a, &QAction::triggered, host.dialogParent(),
                          [&host] { TrunkConfigDialog::run(host); });
     }
     if (QAction *a = host.action(QStringLiteral("talkgroups"))) {
         a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, host.window(),
+        QObject::connect(a, &QAction::triggered, host.dialogParent(),
                          [&host] { TalkgroupDialog::run(host); });
     }
 }

@@ -47,7 +47,7 @@ bool isOff(const QString &cell)
 
 void TalkgroupDialog::run(CommandHost &host)
 {
-    TalkgroupDialog dialog(host, host.window());
+    TalkgroupDialog dialog(host, host.dialogParent());
     host.setTrunkWindowOpen(true);
     dialog.exec();
     host.setTrunkWindowOpen(false);

@@ -39,7 +39,7 @@ void select(QComboBox *box, int position)
 
 void TrunkConfigDialog::run(CommandHost &host)
 {
-    TrunkConfigDialog dialog(host, host.window());
+    TrunkConfigDialog dialog(host, host.dialogParent());
     host.setTrunkWindowOpen(true);
     dialog.exec();
     host.setTrunkWindowOpen(false);
