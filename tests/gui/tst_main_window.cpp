@@ -452,8 +452,9 @@ private slots:
                               QStringLiteral("http://maker.example/downloads"));
         MainWindow &w = f.start();
         QSignalSpy done(&w, &MainWindow::updateCheckFinished);
+        // From the menu the check runs at once and has its answer when the command returns.
         w.action(QStringLiteral("checkUpdates"))->trigger();
-        QVERIFY(done.wait(5000));
+        QCOMPARE(done.size(), 1);
         QCOMPARE(server.requests.size(), 1);
         QVERIFY(server.requests.first().startsWith("GET /jov433/status.txt "));
         QCOMPARE(f.prompter.messages, message.isEmpty() ? QStringList() : QStringList{message});
@@ -477,13 +478,15 @@ private slots:
         QSignalSpy done(&w, &MainWindow::updateCheckFinished);
         QVERIFY(done.wait(5000));
         QVERIFY(f.prompter.messages.isEmpty());
-        // No address configured: the menu command says so, the start-up check stays silent.
+        // No address configured: the menu command says so in a user's words, the start-up check
+        // stays silent.
         f.registry.write_text(QStringLiteral("updateurl"), QString());
         w.checkForUpdates(false);
         QVERIFY(f.prompter.messages.isEmpty());
-        w.checkForUpdates(true);
-        QCOMPARE(f.prompter.messages.size(), 1);
-        QVERIFY(f.prompter.messages.first().contains(QStringLiteral("No address")));
+        w.action(QStringLiteral("checkUpdates"))->trigger();
+        QCOMPARE(f.prompter.messages,
+                 QStringList{QStringLiteral("Checking for updates is not set up in this copy.")});
+        QCOMPARE(done.size(), 3);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "gui/shell/bank_tab_strip.h"
 #include "gui/shell/install_features.h"
 #include "gui/shell/table_step.h"
+#include "webimport/update_check.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -23,8 +24,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -60,7 +59,6 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
     setObjectName(QStringLiteral("memtab"));
     m_undo = new QUndoStack(this);
     m_undo->setUndoLimit(200);
-    m_net = new QNetworkAccessManager(this);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -123,10 +121,6 @@ MainWindow::~MainWindow()
 {
     // The stack empties itself as a child after this window's members are gone.
     m_undo->disconnect(this);
-    if (m_updateReply) {
-        m_updateReply->disconnect(this);
-        m_updateReply->abort();
-    }
 }
 
 AppContext MainWindow::context()
@@ -815,52 +809,39 @@ void MainWindow::openManual()
 
 void MainWindow::checkForUpdates(bool fromMenu)
 {
-    if (m_updateReply) {
-        m_updateReply->disconnect(this);
-        m_updateReply->abort();
-        m_updateReply->deleteLater();
-    }
-    const QString address =
-        m_registry.read_registry_value(QStringLiteral("updateurl"), QStringLiteral("x")).trimmed();
-    const QUrl url(address);
-    if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
-        if (fromMenu)
-            m_prompter.message(
-                QStringLiteral(
-                    "No address for the update check is configured (registry value updateurl)."),
-                QStringLiteral("Check for updates"));
-        emit updateCheckFinished();
+    // The start-up timer may fire while a check from the menu waits for its answer: that one
+    // reports, the second is dropped.
+    if (m_updateRunning)
         return;
+    UpdateCheckConfig config;
+    config.statusAddress =
+        m_registry.read_registry_value(QStringLiteral("updateurl"), QStringLiteral("x"));
+    config.siteAddress =
+        m_registry.read_registry_value(QStringLiteral("siteurl"), QStringLiteral("x"));
+    config.version = versionText();
+    QtHttpTransport http(config.timeoutMs, config.maxReplyBytes);
+    m_updateRunning = true;
+    const UpdateCheckResult result = check_for_update(http, config);
+    m_updateRunning = false;
+    switch (result.outcome) {
+    case UpdateCheckResult::NotSetUp:
+        if (fromMenu)
+            m_prompter.message(QStringLiteral("Checking for updates is not set up in this copy."),
+                               QStringLiteral("Check for updates"));
+        break;
+    case UpdateCheckResult::UpToDate:
+        m_prompter.message(QStringLiteral("You are running the latest release."));
+        break;
+    case UpdateCheckResult::NewVersion:
+        m_prompter.message(QStringLiteral("A new version is now available!\n"
+                                          "You can download the latest version of JOV433 from:\n") +
+                           result.downloadSite);
+        break;
+    case UpdateCheckResult::NoVersion:
+    case UpdateCheckResult::Failed: // an unreachable server is silent
+        break;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(15000);
-    QNetworkReply *reply = m_net->get(request);
-    m_updateReply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        if (m_updateReply == reply)
-            m_updateReply = nullptr;
-        // An unreachable server or a failed download is silent.
-        if (reply->error() == QNetworkReply::NoError) {
-            const QString page = QString::fromLatin1(reply->readAll());
-            if (page.contains(QStringLiteral("LATESTVERSION=") + versionText())) {
-                m_prompter.message(QStringLiteral("You are running the latest release."));
-            } else if (page.contains(QStringLiteral("LATESTVERSION="))) {
-                QString site =
-                    m_registry.read_registry_value(QStringLiteral("siteurl"), QStringLiteral("x"))
-                        .trimmed();
-                if (site.isEmpty())
-                    site = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                               .toString() +
-                           u'/';
-                m_prompter.message(
-                    QStringLiteral("A new version is now available!\n"
-                                   "You can download the latest version of JOV433 from:\n") +
-                    site);
-            }
-        }
-        emit updateCheckFinished();
-    });
+    emit updateCheckFinished();
 }
 
 // ---------------------------------------------------------------- scanner window
@@ -954,10 +935,6 @@ bool MainWindow::shutdown()
     m_loadLastTimer.stop();
     m_updateTimer.stop();
     m_redrawTimer.stop();
-    if (m_updateReply) {
-        m_updateReply->disconnect(this);
-        m_updateReply->abort();
-    }
     // The other windows (CSV mapper, web-service import, ...) close with the program.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = w->windowType();
