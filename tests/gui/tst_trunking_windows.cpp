@@ -4,6 +4,7 @@
 
 #include "core/files/channel_file.h"
 #include "gui/search/sevent.h"
+#include "gui/trunking/bank_manager_link.h"
 #include "gui/trunking/editrunk.h"
 #include "gui/trunking/trtags.h"
 #include "gui/trunking/trunkconfig.h"
@@ -29,14 +30,18 @@ using namespace jov;
 namespace {
 
 // Runs `drive` on the modal window of type Dialog once it is up; the command that opens it runs
-// meanwhile. A window that never appears fails the test instead of hanging it.
-template <typename Dialog> void whenOpen(std::function<void(Dialog *)> drive)
+// meanwhile; with a `name`, only a window of that object name. A window that never appears is
+// given up on after two seconds, so the test fails on its checks instead of hanging.
+template <typename Dialog>
+void whenOpen(std::function<void(Dialog *)> drive, const char *name = nullptr)
 {
     auto *timer = new QTimer;
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, drive] {
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, drive, name] {
         QWidget *modal = QApplication::activeModalWidget();
         auto *d = qobject_cast<Dialog *>(modal);
+        if (d && name && d->objectName() != QLatin1String(name))
+            d = nullptr;
         if (!d) {
             if (++*tries < 200)
                 return;
@@ -333,6 +338,69 @@ private slots:
         QCOMPARE(w.document().bank(0).talkgroups[50][TgId], QStringLiteral("20"));
         QCOMPARE(w.document().bank(0).talkgroups[41][TgLockout], QStringLiteral("1"));
         QCOMPARE(w.document().bank(0).scanlistTags[4], QStringLiteral("Bank 1 List 2"));
+    }
+
+    // Both trunk windows hand the bank manager what was edited so far, written back as one step,
+    // with their own data kind ticked.
+    void bankManagerGetsWrittenBackData()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        w.document().bank(0).trunkType = QStringLiteral("1");
+        w.commit_bank();
+        const int steps = w.undoStack()->count();
+        bool talkgroupButton = false, trunkButton = false;
+        QString seenId, seenType;
+        QStringList ticked;
+        const auto tickedKinds = [&ticked](QWidget *m) {
+            for (const char *name : {"kindFrequencies", "kindTalkgroups", "kindTrunk"})
+                if (child<QCheckBox>(m, name)->isChecked())
+                    ticked << QLatin1String(name);
+            qobject_cast<QDialog *>(m)->reject();
+        };
+        whenOpen<TalkgroupDialog>([&](TalkgroupDialog *d) {
+            talkgroupButton = child<QPushButton>(d, "bankManager")->isEnabled();
+            if (!talkgroupButton)
+                return;
+            d->grid()->setSelection(1, 1, 1, 1);
+            QTest::keyClicks(d->grid(), QStringLiteral("4711"));
+            whenOpen<QDialog>(
+                [&](QDialog *m) {
+                    seenId = w.document().bank(0).talkgroups[1][TgId];
+                    tickedKinds(m);
+                },
+                "editmenu");
+            click(d, "bankManager");
+            click(d, "cancel");
+        });
+        w.action(QStringLiteral("talkgroups"))->trigger();
+        whenOpen<TrunkConfigDialog>([&](TrunkConfigDialog *d) {
+            trunkButton = child<QPushButton>(d, "bankManager")->isEnabled();
+            if (!trunkButton)
+                return;
+            child<QComboBox>(d, "trunkType")->setCurrentIndex(7);
+            whenOpen<QDialog>(
+                [&](QDialog *m) {
+                    seenType = w.document().bank(0).trunkType;
+                    tickedKinds(m);
+                },
+                "editmenu");
+            click(d, "bankManager");
+            click(d, "cancel");
+        });
+        w.action(QStringLiteral("trunkSettings"))->trigger();
+        QCOMPARE(talkgroupButton, bankManagerAvailable());
+        QCOMPARE(trunkButton, bankManagerAvailable());
+        if (!bankManagerAvailable())
+            return;
+        QCOMPARE(seenId, QStringLiteral("4711"));
+        QCOMPARE(seenType, QStringLiteral("7"));
+        QCOMPARE(ticked,
+                 (QStringList{QStringLiteral("kindTalkgroups"), QStringLiteral("kindTrunk")}));
+        // "Cancel" afterwards drops only what came after the bank manager.
+        QCOMPARE(w.document().bank(0).talkgroups[1][TgId], QStringLiteral("4711"));
+        QCOMPARE(w.document().bank(0).trunkType, QStringLiteral("7"));
+        QCOMPARE(w.undoStack()->count(), steps + 2);
     }
 
     void presetRangePickedAndStored()
