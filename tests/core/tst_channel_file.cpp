@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "file_size_limit.h"
+
 using namespace jov;
 
 class TestChannelFile : public QObject
@@ -22,6 +24,7 @@ private slots:
     void badInput();
     void hugeLineAndJunkNumbers();
     void writeFailureReported();
+    void writeCutShortKeepsPreviousFile();
     void shortPathGetsSuffix();
 
 private:
@@ -245,6 +248,33 @@ void TestChannelFile::writeFailureReported()
     QVERIFY(!error.isEmpty());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("keep me"));
+}
+
+void TestChannelFile::writeCutShortKeepsPreviousFile()
+{
+    // A full disk cuts the write short: the saved file must not be replaced by the stump.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("my.rsm"));
+    QVERIFY(write_channel_file(Memory{}, path));
+    const QByteArray before = channel_file_bytes(Memory{});
+    QString error;
+    bool ok = true;
+    {
+        FileSizeLimit limit(before.size() + 100);
+        if (!limit.active)
+            QSKIP("no file size limit on this system");
+        // Smaller than the write buffer, so the whole write fails only when it is flushed.
+        Memory mem;
+        for (int c = 1; c <= 40; ++c)
+            mem.banks[0].channels[size_t(c)][FieldFreq] = QStringLiteral("146.5200");
+        QVERIFY(channel_file_bytes(mem).size() < 8000);
+        ok = write_channel_file(mem, path, &error);
+    }
+    QVERIFY(!ok);
+    QVERIFY(!error.isEmpty());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 void TestChannelFile::shortPathGetsSuffix()

@@ -254,7 +254,7 @@ private slots:
         QTest::newRow("send") << "sendScanner"
                               << "F6" << false;
         QTest::newRow("print") << "print"
-                               << "" << false;
+                               << "" << true;
         QTest::newRow("talkgroups") << "talkgroups"
                                     << "" << true;
         QTest::newRow("trunkSettings") << "trunkSettings"

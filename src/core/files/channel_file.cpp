@@ -1,11 +1,11 @@
 #include "core/files/channel_file.h"
 
+#include "core/files/safe_write.h"
 #include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace jov {
 
@@ -88,20 +88,7 @@ bool write_channel_file(const Memory &mem, const QString &path, QString *error)
     QString target = path;
     if (target.size() == 4 && target.startsWith(u'.'))
         target += QStringLiteral("radioshack");
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = channel_file_bytes(mem);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return write_file_safely(target, channel_file_bytes(mem), nullptr, error);
 }
 
 QString ReadResult::message() const
@@ -326,6 +313,14 @@ ReadResult read_channel_file(const QString &path, Memory &mem)
         return res;
     }
     return read_channel_bytes(file.readAll(), mem);
+}
+
+QString backup_file_name(const QDateTime &when)
+{
+    QString name = when.toString(QStringLiteral("dd/MM/yyyy")) + u'_' +
+                   when.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" membackup.rsm");
+    name.replace(u':', u'_').replace(u'/', u'_').replace(u'\\', u'_');
+    return name;
 }
 
 } // namespace jov

@@ -2,6 +2,8 @@
 // own commands.
 #include "gui/shell/install_features.h"
 
+#include "gui/files/expcsvd.h"
+#include "gui/files/printie.h"
 #include "gui/search/install_search.h"
 #include "gui/shell/command_host.h"
 #include "gui/trunking/install_trunking.h"
@@ -12,6 +14,8 @@ void installFeatures(CommandHost &host)
 {
     installTrunking(host);
     installSearch(host);
+    installCsvExport(host);
+    installPrinting(host);
 }
 
 } // namespace jov

@@ -5,6 +5,7 @@
 #include "core/memory/value_tables.h"
 #include "core/prompter.h"
 #include "core/settings/registry_store.h"
+#include "core/settings/startup.h"
 #include "gui/memory/memory_grid_editor.h"
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -528,19 +531,13 @@ void MainWindow::startUp()
     // Folders and the scanner sub-model.
     m_folders.create();
     m_courierNew = QFontDatabase::families().contains(QStringLiteral("Courier New"));
-    m_doc.subModel = qBound(0, m_registry.read_int(QStringLiteral("scanmodel"), 0), 2);
+    // Settings: the sub-model and the registry folders, then setup.ini.
+    const StartupValues start = read_startup_values(m_registry, m_folders.settings);
+    m_doc.subModel = start.subModel;
     m_scannerMenu->setTitle(scannerCaption());
-
-    // Settings: the registry folders, then setup.ini.
-    m_openDir = m_registry.read_registry_value(QStringLiteral("opendir"), QStringLiteral("x"));
-    m_saveDir =
-        m_registry.read_registry_value(QStringLiteral("savedir"), QStringLiteral("unknownx"));
-    if (m_saveDir == QLatin1String("unknown"))
-        m_saveDir = m_folders.settings;
-    m_backDir =
-        m_registry.read_registry_value(QStringLiteral("backdir"), QStringLiteral("unknownx"));
-    if (m_backDir == QLatin1String("unknown"))
-        m_backDir = m_folders.settings;
+    m_openDir = start.openDir;
+    m_saveDir = start.saveDir;
+    m_backDir = start.backDir;
     m_folders.backupRoot = m_backDir;
     m_settings.load(m_folders.settingsFile(QStringLiteral("setup.ini")));
 
@@ -556,12 +553,7 @@ void MainWindow::startUp()
 
     // The grid: size, titles, colours, widths, alignment.
     m_editor->setupGrid();
-    int align = m_settings.value(QStringLiteral("align"));
-    if (align < 0 || align > 2) {
-        align = 0;
-        m_settings.set(QStringLiteral("align"), 0);
-    }
-    m_editor->setAlignmentSetting(align);
+    m_editor->setAlignmentSetting(checked_alignment(m_settings));
     const QList<int> widths =
         read_column_widths(m_folders.settingsFile(QStringLiteral("tabw785.ini")));
     if (!widths.isEmpty())
@@ -802,9 +794,16 @@ void MainWindow::showAbout()
 
 void MainWindow::openManual()
 {
-    // A missing manual or viewer is not reported.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(m_folders.program + QStringLiteral("/Manual/jov433.pdf")));
+    // The build puts the manual beside the program; say where it was looked for when it is not.
+    const QString path = m_folders.program + QStringLiteral("/Manual/jov433.pdf");
+    if (!QFileInfo::exists(path))
+        m_prompter.message(QStringLiteral("The user manual was not found. It was looked for at:\n")
+                               + QDir::toNativeSeparators(path),
+                           QStringLiteral("Read User Manual"));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        m_prompter.message(QStringLiteral("No program to show PDF files could be started for:\n")
+                               + QDir::toNativeSeparators(path),
+                           QStringLiteral("Read User Manual"));
 }
 
 void MainWindow::checkForUpdates(bool fromMenu)
