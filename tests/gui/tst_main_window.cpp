@@ -234,21 +234,21 @@ private slots:
         QTest::newRow("redo") << "redo"
                               << "Ctrl+Y" << false; // nothing to redo yet
         QTest::newRow("cut") << "cut"
-                             << "Ctrl+X" << false;
+                             << "Ctrl+X" << true;
         QTest::newRow("copy") << "copy"
-                              << "Ctrl+C" << false;
+                              << "Ctrl+C" << true;
         QTest::newRow("paste") << "paste"
-                               << "Ctrl+V" << false;
+                               << "Ctrl+V" << true;
         QTest::newRow("selectAll") << "selectAll"
                                    << "Ctrl+A" << true;
         QTest::newRow("find") << "find"
-                              << "Ctrl+F" << false;
+                              << "Ctrl+F" << true;
         QTest::newRow("replace") << "replace"
-                                 << "Ctrl+R" << false;
+                                 << "Ctrl+R" << true;
         QTest::newRow("fillDown") << "fillDown"
-                                  << "Ctrl+D" << false;
+                                  << "Ctrl+D" << true;
         QTest::newRow("fillSeries") << "fillSeries"
-                                    << "Ctrl+T" << false;
+                                    << "Ctrl+T" << true;
         QTest::newRow("read") << "readScanner"
                               << "F5" << false;
         QTest::newRow("send") << "sendScanner"

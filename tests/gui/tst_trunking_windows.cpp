@@ -4,7 +4,6 @@
 
 #include "core/files/channel_file.h"
 #include "gui/search/sevent.h"
-#include "gui/trunking/bank_manager_link.h"
 #include "gui/trunking/editrunk.h"
 #include "gui/trunking/trtags.h"
 #include "gui/trunking/trunkconfig.h"
@@ -349,7 +348,6 @@ private slots:
         w.document().bank(0).trunkType = QStringLiteral("1");
         w.commit_bank();
         const int steps = w.undoStack()->count();
-        bool talkgroupButton = false, trunkButton = false;
         QString seenId, seenType;
         QStringList ticked;
         const auto tickedKinds = [&ticked](QWidget *m) {
@@ -359,9 +357,6 @@ private slots:
             qobject_cast<QDialog *>(m)->reject();
         };
         whenOpen<TalkgroupDialog>([&](TalkgroupDialog *d) {
-            talkgroupButton = child<QPushButton>(d, "bankManager")->isEnabled();
-            if (!talkgroupButton)
-                return;
             d->grid()->setSelection(1, 1, 1, 1);
             QTest::keyClicks(d->grid(), QStringLiteral("4711"));
             whenOpen<QDialog>(
@@ -375,9 +370,6 @@ private slots:
         });
         w.action(QStringLiteral("talkgroups"))->trigger();
         whenOpen<TrunkConfigDialog>([&](TrunkConfigDialog *d) {
-            trunkButton = child<QPushButton>(d, "bankManager")->isEnabled();
-            if (!trunkButton)
-                return;
             child<QComboBox>(d, "trunkType")->setCurrentIndex(7);
             whenOpen<QDialog>(
                 [&](QDialog *m) {
@@ -389,10 +381,6 @@ private slots:
             click(d, "cancel");
         });
         w.action(QStringLiteral("trunkSettings"))->trigger();
-        QCOMPARE(talkgroupButton, bankManagerAvailable());
-        QCOMPARE(trunkButton, bankManagerAvailable());
-        if (!bankManagerAvailable())
-            return;
         QCOMPARE(seenId, QStringLiteral("4711"));
         QCOMPARE(seenType, QStringLiteral("7"));
         QCOMPARE(ticked,

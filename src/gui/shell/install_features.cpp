@@ -4,6 +4,8 @@
 
 #include "gui/files/expcsvd.h"
 #include "gui/files/printie.h"
+#include "gui/memory/install_editing.h"
+#include "gui/csvmapper/install_csv_mapper.h"
 #include "gui/search/install_search.h"
 #include "gui/shell/command_host.h"
 #include "gui/trunking/install_trunking.h"
@@ -16,6 +18,8 @@ void installFeatures(CommandHost &host)
     installSearch(host);
     installCsvExport(host);
     installPrinting(host);
+    installEditing(host);
+    installCsvMapper(host);
 }
 
 } // namespace jov

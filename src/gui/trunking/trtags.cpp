@@ -1,10 +1,11 @@
 #include "gui/trunking/trtags.h"
 
+#include "core/memory/bank_ops.h"
 #include "core/memory/numbers.h"
 #include "core/trunking/talkgroup_ids.h"
+#include "gui/memory/bank_manager.h"
 #include "gui/platform/grid.h"
 #include "gui/shell/command_host.h"
-#include "gui/trunking/bank_manager_link.h"
 #include "gui/trunking/editrunk.h"
 #include "gui/trunking/key_filters.h"
 
@@ -197,7 +198,6 @@ void TalkgroupDialog::buildUi()
     editIds->setObjectName(QStringLiteral("editIds"));
     auto *bankManager = new QPushButton(QStringLiteral("Copy/Move/Swap Banks"));
     bankManager->setObjectName(QStringLiteral("bankManager"));
-    bankManager->setEnabled(bankManagerAvailable());
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("cancel"));
     auto *ok = new QPushButton(QStringLiteral("Ok"));
@@ -322,7 +322,7 @@ void TalkgroupDialog::editIds()
 void TalkgroupDialog::openBankManager()
 {
     commit();
-    openPresetBankManager(m_host, PresetBankKind::Talkgroups, this);
+    jov::openBankManager(m_host, BankKindTalkgroups, this);
     reload();
 }
 

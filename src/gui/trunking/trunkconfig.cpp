@@ -1,8 +1,9 @@
 #include "gui/trunking/trunkconfig.h"
 
+#include "core/memory/bank_ops.h"
 #include "core/memory/numbers.h"
+#include "gui/memory/bank_manager.h"
 #include "gui/shell/command_host.h"
-#include "gui/trunking/bank_manager_link.h"
 #include "gui/trunking/key_filters.h"
 
 #include <QCheckBox>
@@ -172,7 +173,6 @@ void TrunkConfigDialog::buildUi()
     m_clearBank->setObjectName(QStringLiteral("clearBank"));
     m_bankManager = new QPushButton(QStringLiteral("Copy/Move/Swap Banks"));
     m_bankManager->setObjectName(QStringLiteral("bankManager"));
-    m_bankManager->setEnabled(bankManagerAvailable());
     auto *ok = new QPushButton(QStringLiteral("Ok"));
     ok->setObjectName(QStringLiteral("ok"));
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
@@ -381,7 +381,7 @@ void TrunkConfigDialog::openBankManager()
 {
     storeBank();
     writeBack();
-    openPresetBankManager(m_host, PresetBankKind::Trunk, this);
+    jov::openBankManager(m_host, BankKindTrunk, this);
     // The bank manager may have changed any bank's trunk data: work on what the document holds now.
     copy_trunk_tables(m_host.document().mem, m_work);
     for (int b = 0; b < BankCount; ++b)
