@@ -64,4 +64,8 @@ struct ReadReplies
 // settings, channels, talkgroups.
 void apply_read(Memory &mem, const ReadReplies &replies);
 
+// A read on its own, as it came from the scanner: an empty table with the default bank names and
+// what was received applied.
+Memory read_memory(const ReadReplies &replies);
+
 } // namespace jov
