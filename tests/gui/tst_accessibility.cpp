@@ -421,6 +421,17 @@ private slots:
         grid->addWidget(aboveLabel, 1, 1);
         grid->addWidget(list, 2, 1);
         outer->addLayout(grid);
+        // A table of fields: column titles above, row labels at the left.
+        auto *table = new QGridLayout;
+        table->addWidget(new QLabel(QStringLiteral("Start:")), 0, 1);
+        table->addWidget(new QLabel(QStringLiteral("End:")), 0, 2);
+        QLineEdit *cells[2][2];
+        for (int r = 0; r < 2; ++r) {
+            table->addWidget(new QLabel(QString::number(r + 1)), r + 1, 0);
+            for (int c = 0; c < 2; ++c)
+                table->addWidget(cells[r][c] = new QLineEdit, r + 1, c + 1);
+        }
+        outer->addLayout(table);
         auto *row = new QHBoxLayout;
         auto *rowLabel = new QLabel(QStringLiteral("Delay (s)"));
         auto *spin = new QSpinBox;
@@ -464,6 +475,8 @@ private slots:
                               {list, QStringLiteral("Channels")},
                               {spin, QStringLiteral("Delay (s)")},
                               {tickedEdit, QStringLiteral("Tag")},
+                              {cells[0][0], QStringLiteral("Start 1")},
+                              {cells[1][1], QStringLiteral("End 2")},
                               {icon, QStringLiteral("Pick a colour")},
                               {unlabelled, QStringLiteral("Enter the search text")},
                               {kept, QStringLiteral("Own name")},

@@ -109,7 +109,34 @@ QLayout *layoutHolding(QLayout *layout, QWidget *w, int *index)
     return nullptr;
 }
 
-QWidget *captionInLayout(QWidget *w)
+// A field in a table of fields (a grid layout with column titles above and row labels in the
+// first column, such as the search ranges): "<column title> <row label>", e.g. "Start 3".
+QString tableCellName(QGridLayout *grid, int row, int col)
+{
+    if (row < 1 || col < 1)
+        return {};
+    auto *rowLabel = qobject_cast<QLabel *>(asCaption(grid->itemAtPosition(row, 0)));
+    if (!rowLabel)
+        return {};
+    for (int r = 0; r < row; ++r) {
+        QLayoutItem *item = grid->itemAtPosition(r, col);
+        auto *title = qobject_cast<QLabel *>(asCaption(item));
+        if (!title)
+            continue;
+        int tr = 0, tc = 0, rowSpan = 0, colSpan = 0;
+        grid->getItemPosition(grid->indexOf(title), &tr, &tc, &rowSpan, &colSpan);
+        if (colSpan != 1)
+            return {};
+        const QString head = accessibleLabelText(title->text());
+        const QString side = accessibleLabelText(rowLabel->text());
+        return head.isEmpty() || side.isEmpty() ? QString() : head + u' ' + side;
+    }
+    return {};
+}
+
+// The caption beside or above `w` in its layout; *tableName is set instead for a field in a table
+// of fields.
+QWidget *captionInLayout(QWidget *w, QString *tableName)
 {
     QWidget *parent = w->parentWidget();
     int index = -1;
@@ -121,6 +148,9 @@ QWidget *captionInLayout(QWidget *w)
     if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
         int row = 0, col = 0, rowSpan = 0, colSpan = 0;
         grid->getItemPosition(index, &row, &col, &rowSpan, &colSpan);
+        *tableName = tableCellName(grid, row, col);
+        if (!tableName->isEmpty())
+            return nullptr;
         if (col > 0)
             if (QWidget *left = asCaption(grid->itemAtPosition(row, col - 1)))
                 return left;
@@ -134,13 +164,13 @@ QWidget *captionInLayout(QWidget *w)
 }
 
 // The caption of `w`: the label whose buddy it is, else the caption beside or above it.
-QWidget *captionOf(QWidget *w, QWidget *root)
+QWidget *captionOf(QWidget *w, QWidget *root, QString *tableName)
 {
     const QList<QLabel *> labels = root->findChildren<QLabel *>();
     for (QLabel *l : labels)
         if (l->buddy() == w)
             return l;
-    QWidget *caption = captionInLayout(w);
+    QWidget *caption = captionInLayout(w, tableName);
     if (!caption || accessibleLabelText(captionText(caption)).isEmpty())
         return nullptr;
     // A label that already leads to another control is that control's caption.
@@ -193,11 +223,16 @@ void nameControl(QWidget *w, QWidget *root)
             }
             return;
         }
-    } else if (QWidget *caption = captionOf(w, root)) {
-        auto *label = qobject_cast<QLabel *>(caption);
-        if (label && !label->buddy())
-            label->setBuddy(w);
-        name = accessibleLabelText(captionText(caption));
+    } else {
+        QString tableName;
+        if (QWidget *caption = captionOf(w, root, &tableName)) {
+            auto *label = qobject_cast<QLabel *>(caption);
+            if (label && !label->buddy())
+                label->setBuddy(w);
+            name = accessibleLabelText(captionText(caption));
+        } else {
+            name = tableName;
+        }
     }
     if (name.isEmpty()) {
         for (const QString &s :

@@ -13,7 +13,8 @@ namespace jov {
 //  - gives a control without an accessible name the text of its label: a QLabel whose buddy it
 //    is, else the label beside or above it in its layout (form row, grid cell to the left or
 //    above, the item before it in a box layout; a tick box captioned "Name:" counts too); that
-//    label also becomes its buddy, so the label's access key reaches it. A control with no label gets its tool tip, status tip or
+//    label also becomes its buddy, so the label's access key reaches it. A field in a table of
+//    fields (column titles above, row labels in the first column) is "<title> <row>"; A control with no label gets its tool tip, status tip or
 //    placeholder text, else the title of its group box or the caption of its tab page; a button
 //    without text its tool tip;
 //  - gives a control without a description its status tip (Qt already offers the tool tip);

@@ -156,6 +156,7 @@ void TalkgroupDialog::buildUi()
 
     m_grid = new Grid;
     m_grid->setObjectName(QStringLiteral("tagGrid"));
+    m_grid->setAccessibleName(QStringLiteral("Talkgroups"));
     m_grid->setRows(TalkgroupsPerBank + 1);
     m_grid->setCols(6);
     const QStringList heads{QString(),
