@@ -355,6 +355,36 @@ private slots:
         QCOMPARE(headerOf(cell, true), QStringLiteral("Freq. (MHz)"));
     }
 
+    // The talkgroup window's grid is named after the bank its tab shows.
+    void talkgroupGridNamesItsBank()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        QAction *talkgroups = w.action(QStringLiteral("talkgroups"));
+        if (!talkgroups || !talkgroups->isEnabled())
+            QSKIP("the talkgroup window is not part of this build");
+        QStringList names, tabs;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            auto *grid = dialog ? dialog->findChild<Grid *>() : nullptr;
+            auto *bar = dialog ? dialog->findChild<QTabBar *>() : nullptr;
+            if (grid && bar) {
+                for (int i : {0, 3}) {
+                    bar->setCurrentIndex(i);
+                    names << QAccessible::queryAccessibleInterface(grid)->text(QAccessible::Name);
+                    tabs << bar->tabText(i);
+                }
+            }
+            if (auto *d = qobject_cast<QDialog *>(dialog))
+                d->reject();
+        });
+        talkgroups->trigger();
+        QCOMPARE(names.size(), 2);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY2(names[i].endsWith(tabs[i]), qPrintable(names[i]));
+        QVERIFY(names[0] != names[1]);
+    }
+
     // The keyboard reaches every control of the main window: Tab from the bank tabs through the
     // cell editor to the grid, Ctrl+Tab out of the grid (where Tab moves between cells).
     void mainWindowKeyboard()

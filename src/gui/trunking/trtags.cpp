@@ -257,6 +257,12 @@ void TalkgroupDialog::showBank(int bank)
     const int type = bankType(bank);
     m_trunk->setText(trunk_label_text(type));
     m_format->setText(id_format_text(type));
+    // Named after the bank it shows, so a screen reader hears the switch to another bank.
+    const QString name = QStringLiteral("Talkgroups, ") + m_tabs->tabText(bank);
+    if (m_grid->accessibleName() != name) {
+        m_grid->setAccessibleName(name);
+        m_grid->announceCurrentCell();
+    }
 }
 
 void TalkgroupDialog::leaveBank()
