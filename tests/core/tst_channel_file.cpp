@@ -10,6 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#endif
+
 using namespace jov;
 
 class TestChannelFile : public QObject
@@ -27,6 +34,7 @@ private slots:
     void optionalTrailingChannelFields();
     void anyLatin1TextReadsBack();
     void writeFailureReported();
+    void fullDiskKeepsTheOldFileAndSaysWhy();
     void shortPathGetsSuffix();
 
 private:
@@ -398,6 +406,41 @@ void TestChannelFile::writeFailureReported()
     QVERIFY(!error.isEmpty());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("keep me"));
+}
+
+// A disk that fills up during the write: the bytes only fail when they leave the buffer. The file
+// size limit of the process stands in for a full disk here.
+void TestChannelFile::fullDiskKeepsTheOldFileAndSaysWhy()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.rsm"));
+    QVERIFY(write_channel_file(Memory{}, path));
+    const QByteArray old = channel_file_bytes(Memory{});
+
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 256;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    // A small file: its bytes sit in the write buffer until the end.
+    Memory changed;
+    changed.banks[0].name = QStringLiteral("changed");
+    QString error;
+    const bool written = write_channel_file(changed, path, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!written);
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.rsm")});
+#else
+    QSKIP("needs a file size limit");
+#endif
 }
 
 void TestChannelFile::shortPathGetsSuffix()

@@ -1,11 +1,12 @@
 #include "core/files/channel_file.h"
 
+#include "core/files/save_file.h"
+
 #include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace jov {
 
@@ -112,20 +113,7 @@ bool write_channel_file(const Memory &mem, const QString &path, QString *error)
     QString target = path;
     if (target.size() == 4 && target.startsWith(u'.'))
         target += QStringLiteral("radioshack");
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = channel_file_bytes(mem);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return save_file(target, channel_file_bytes(mem), error);
 }
 
 QString ReadResult::message() const
