@@ -1,10 +1,12 @@
 #include "rr_test_service.h"
 
+
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 
 #include <pugixml.hpp>
 
@@ -45,7 +47,8 @@ pugi::xml_node childByLocal(const pugi::xml_node &n, const char *name)
     return pugi::xml_node();
 }
 
-QByteArray faultEnvelope(const QString &code, const QString &text)
+QByteArray faultEnvelope(const QString &code, const QString &text,
+                         const QByteArray &detail = QByteArray())
 {
     QByteArray escaped = text.toUtf8();
     escaped.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
@@ -54,7 +57,8 @@ QByteArray faultEnvelope(const QString &code, const QString &text)
            "<SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>" +
            code.toUtf8() + "</faultcode><faultactor>test service</faultactor><faultstring>" +
            escaped +
-           "</faultstring><detail></detail></SOAP-ENV:Fault></SOAP-ENV:Body>"
+           "</faultstring><detail>" +
+           detail + "</detail></SOAP-ENV:Fault></SOAP-ENV:Body>"
            "</SOAP-ENV:Envelope>\n";
 }
 
@@ -269,8 +273,19 @@ QByteArray RRTestService::soapReply(Request &req, int *status, int *delayMs, boo
         return QString::fromUtf8(childByLocal(auth, n).child_value());
     };
     if (field("username") != user || field("password") != password || field("appKey") != appKey ||
-        field("version") != QLatin1String("4"))
-        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Invalid login"));
+        field("version") != QLatin1String("4")) {
+        if (!echoRefusedLogin)
+            return faultEnvelope(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Invalid login"));
+        const QString given = field("password");
+        QByteArray attr = given.toUtf8();
+        attr.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
+        const QByteArray detail =
+            "<given password=\"" + attr + "\">" +
+            QUrl::toPercentEncoding(given) + " Basic " +
+            (field("username") + u':' + given).toUtf8().toBase64() + "</given>";
+        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
+                             QStringLiteral("Invalid login for password ") + given, detail);
+    }
 
     QStringList params;
     for (qsizetype i = 0; i + 1 < values.size(); ++i)
