@@ -303,11 +303,13 @@ private slots:
         QCOMPARE(f.grid()->TextMatrix(1, 0), QStringLiteral("1001"));
         QCOMPARE(f.grid()->TextMatrix(100, 0), QStringLiteral("1100"));
         QVERIFY(f.window->viewBankActions().at(DummyBank)->isChecked());
-        // Typing in the Dummy bank leaves the modified flag alone; a double-click sets it.
+        // The Dummy bank is never saved: neither typing nor a toggle there marks the data
+        // modified, though both can be undone.
         f.enterFreq(1, QStringLiteral("150"));
+        QTest::mouseDClick(f.grid()->viewport(), Qt::LeftButton, {},
+                           f.cellCenter(1, f.column(FieldDelay)));
         QVERIFY(!f.doc().modified);
-        QTest::mouseDClick(f.grid()->viewport(), Qt::LeftButton, {}, f.cellCenter(2, 1));
-        QVERIFY(f.doc().modified);
+        QVERIFY(f.window->undoStack()->canUndo());
     }
 
     void bankSwitchStoresAndRedraws()
@@ -367,11 +369,12 @@ private slots:
         GuiFixture f;
         f.start();
         f.enterFreq(1, QStringLiteral("146.52"));
-        // A command working on the table: commit first, change the table, then finish.
-        f.window->commit_bank();
-        f.doc().channel(5, 0)[FieldFreq] = QStringLiteral("150.0000");
-        f.doc().bank(0).name = QStringLiteral("Fire");
-        f.window->afterTableCommand();
+        // A command working on the table: one named step of its own.
+        QVERIFY(f.window->runTableCommand(QStringLiteral("Rename"), [](Memory &m, int bank) {
+            m.banks[size_t(bank)].channels[5][FieldFreq] = QStringLiteral("150.0000");
+            m.banks[size_t(bank)].name = QStringLiteral("Fire");
+        }));
+        QCOMPARE(f.window->action(QStringLiteral("undo"))->text(), QStringLiteral("&Undo Rename"));
         QCOMPARE(f.grid()->TextMatrix(5, 1), QStringLiteral("150.0000"));
         QCOMPARE(f.window->bankTabs()->tabText(0), QStringLiteral("1: Fire"));
         f.window->undo();

@@ -227,11 +227,16 @@ void check_channel(Channel &ch, const CheckOptions &o)
 
 } // namespace
 
+void check_bank(Bank &bank, const CheckOptions &options)
+{
+    for (int c = 1; c <= ChannelsPerBank; ++c)
+        check_channel(bank.channels[size_t(c)], options);
+}
+
 void check_table(Memory &mem, const CheckOptions &options)
 {
     for (Bank &bank : mem.banks)
-        for (int c = 1; c <= ChannelsPerBank; ++c)
-            check_channel(bank.channels[size_t(c)], options);
+        check_bank(bank, options);
 }
 
 void check_table(Document &doc, const CheckOptions &options) { check_table(doc.mem, options); }

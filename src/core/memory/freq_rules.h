@@ -5,6 +5,7 @@
 namespace jov {
 
 class Document;
+struct Bank;
 struct Memory;
 
 // format_freq_fixed: w integer+decimal width, d position of the point (1-based). (8, 5) gives
@@ -34,6 +35,8 @@ struct CheckOptions
 
 // check_table: canonicalise every channel of every bank (Dummy bank included).
 void check_table(Memory &mem, const CheckOptions &options);
+// The same for the channels of one bank (a confirmed grid entry changes no other).
+void check_bank(Bank &bank, const CheckOptions &options);
 void check_table(Document &doc, const CheckOptions &options);
 
 } // namespace jov

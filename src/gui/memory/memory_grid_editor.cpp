@@ -4,10 +4,11 @@
 #include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 #include "core/memory/value_tables.h"
-#include "gui/platform/grid.h"
 #include "core/prompter.h"
 #include "core/settings/settings.h"
+#include "gui/platform/grid.h"
 
+#include "core/memory/entry_rules.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -29,9 +31,6 @@ namespace jov {
 
 namespace {
 
-constexpr int MaxFreqChars = 10;
-constexpr int MaxTagTyped = 17; // the cell and the box take one character past the stored 16
-constexpr int StoredTagChars = 16;
 constexpr int MaxOptionButtons = 7;
 constexpr int MaxTableTags = 1000;
 constexpr int MaxBankTags = 100;
@@ -114,10 +113,6 @@ MemoryGridEditor::MemoryGridEditor(Document &doc, Settings &settings, DefaultDat
     m_bankTagList->hide();
     connect(m_box, &QLineEdit::textChanged, this,
             [this](const QString &t) { m_lengthLabel->setText(QString::number(t.length())); });
-    connect(m_box, &QLineEdit::textEdited, this, [this] {
-        if (m_doc.currentBank < RealBankCount)
-            m_doc.modified = true;
-    });
     for (QComboBox *list : {m_tableTagList, m_bankTagList})
         connect(list, &QComboBox::textActivated, this, [this](const QString &t) {
             m_box->setText(t);
@@ -271,6 +266,8 @@ void MemoryGridEditor::vultabel2()
     if (m_progress)
         m_progress->hide();
     m_grid->setRedraw(wasRedraw);
+    m_typing = false;
+    refreshEditBox();
 }
 
 void MemoryGridEditor::store_bank()
@@ -417,7 +414,7 @@ void MemoryGridEditor::showOptionPanel(int field)
     if (m_grid->Row() == m_grid->RowSel()) {
         const QString cell = m_grid->Text();
         for (QRadioButton *b : std::as_const(m_options))
-            if (b->isVisible() && b->text() == cell)
+            if (!b->isHidden() && b->text() == cell)
                 b->setChecked(true);
     }
     m_panels->setCurrentWidget(m_optionPanel);
@@ -427,6 +424,8 @@ void MemoryGridEditor::onSelChange()
 {
     if (m_startingUp)
         return;
+    // Leaving a cell confirms what was typed into it.
+    flushTyping();
     const int col = m_grid->Col();
     if (m_grid->ColSel() > col || col == 0)
         return;
@@ -440,7 +439,7 @@ void MemoryGridEditor::onSelChange()
 
 void MemoryGridEditor::chooseOption(int index)
 {
-    if (index < 0 || index >= m_options.size() || !m_options[index]->isVisible())
+    if (index < 0 || index >= m_options.size() || m_options[index]->isHidden())
         return;
     for (int i = 0; i < m_options.size(); ++i)
         m_options[i]->setChecked(i == index);
@@ -450,8 +449,7 @@ void MemoryGridEditor::chooseOption(int index)
     const QSignalBlocker block(m_grid);
     m_grid->setSelection(row, col, rowSel, col);
     writeSelectedCells(caption);
-    if (m_doc.currentBank < RealBankCount)
-        m_doc.modified = true;
+    emit edited(QStringLiteral("Toggle"));
 }
 
 void MemoryGridEditor::toggle()
@@ -471,21 +469,22 @@ void MemoryGridEditor::toggle()
                               : QStringLiteral("Off");
         for (int r = 1; r <= ChannelsPerBank; ++r)
             m_grid->setTextMatrix(r, col, v);
+        emit edited(QStringLiteral("Toggle"));
         return;
     }
     int selected = -1;
     for (int i = 0; i < m_options.size(); ++i)
-        if (m_options[i]->isVisible() && m_options[i]->isChecked())
+        if (!m_options[i]->isHidden() && m_options[i]->isChecked())
             selected = i;
     const int n = int(m_options.size());
     int next = -1;
     if (selected < 0) {
         for (int j = 0; j < n && next < 0; ++j)
-            if (m_options[j]->isVisible())
+            if (!m_options[j]->isHidden())
                 next = j;
     } else {
         for (int k = 1; k <= n && next < 0; ++k)
-            if (m_options[(selected + k) % n]->isVisible())
+            if (!m_options[(selected + k) % n]->isHidden())
                 next = (selected + k) % n;
     }
     if (next >= 0)
@@ -494,14 +493,23 @@ void MemoryGridEditor::toggle()
 
 // ---------------------------------------------------------------- grid events
 
-void MemoryGridEditor::setModifiedByKey()
+void MemoryGridEditor::flushTyping()
 {
-    if (m_doc.currentBank < RealBankCount)
-        m_doc.modified = true;
+    if (!m_typing)
+        return;
+    m_typing = false;
+    emit edited(QStringLiteral("Typing"));
+}
+
+void MemoryGridEditor::refreshEditBox()
+{
+    if (m_panels->currentWidget() == m_editPanel && m_grid->Row() >= 1)
+        m_box->setText(m_grid->Text());
 }
 
 void MemoryGridEditor::writeSelectedCells(const QString &text)
 {
+    m_typing = true;
     const int col = m_grid->Col();
     for (int r = m_grid->selTop(); r <= m_grid->selBottom(); ++r)
         m_grid->setTextMatrix(r, col, text);
@@ -521,7 +529,6 @@ void MemoryGridEditor::moveBelowSelection()
 
 void MemoryGridEditor::onKeyDown(QKeyEvent *event, bool *handled)
 {
-    setModifiedByKey();
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int col = m_grid->Col();
@@ -546,7 +553,9 @@ void MemoryGridEditor::onKeyDown(QKeyEvent *event, bool *handled)
         for (int r = m_grid->selTop(); r <= m_grid->selBottom(); ++r)
             for (int c = m_grid->selLeft(); c <= m_grid->selRight(); ++c)
                 m_grid->setTextMatrix(r, c, QString());
+        refreshEditBox();
         *handled = true;
+        emit edited(QStringLiteral("Delete"));
         return;
     }
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -558,9 +567,11 @@ void MemoryGridEditor::onKeyDown(QKeyEvent *event, bool *handled)
     if (isSwitchField(field)) {
         if (key == Qt::Key_O || key == Qt::Key_N || key == Qt::Key_1) {
             writeSelectedCells(QStringLiteral("On"));
+            flushTyping();
             *handled = true;
         } else if (key == Qt::Key_F || key == Qt::Key_0) {
             writeSelectedCells(QStringLiteral("Off"));
+            flushTyping();
             *handled = true;
         } else if (key == Qt::Key_Space) {
             toggle();
@@ -580,9 +591,11 @@ void MemoryGridEditor::onKeyDown(QKeyEvent *event, bool *handled)
         } else if (isEnter(key)) {
             const QString cell = m_grid->Text();
             if (num_value(cell) != 0) {
-                m_grid->setText(normalise_freq(cell, m_doc.subModel));
+                m_grid->setText(confirmed_entry(FieldFreq, cell, m_doc.subModel));
                 fil_defdata(m_grid->Row());
             }
+            m_typing = true;
+            flushTyping();
             moveBelowSelection();
             *handled = true;
         } else if (ch.isDigit() || ch == u'-' || ch == u'.') {
@@ -590,7 +603,7 @@ void MemoryGridEditor::onKeyDown(QKeyEvent *event, bool *handled)
                 QString cur = m_appendKeys ? m_grid->Text() : QString();
                 if (cur == QLatin1String("Empty"))
                     cur.clear();
-                if (cur.length() < MaxFreqChars) {
+                if (entry_accepts(FieldFreq, ch, cur.length())) {
                     writeSelectedCells(cur + ch);
                     m_appendKeys = true;
                     m_box->setText(m_grid->Text());
@@ -609,15 +622,17 @@ void MemoryGridEditor::onKeyDown(QKeyEvent *event, bool *handled)
             m_box->setText(m_grid->Text());
             *handled = true;
         } else if (isEnter(key)) {
-            const QString cut = m_grid->Text().left(StoredTagChars);
+            const QString cut = confirmed_entry(FieldTag, m_grid->Text(), m_doc.subModel);
             m_grid->setText(cut);
             addEasyTag(m_doc.currentBank, cut);
             refreshTagLists();
+            m_typing = true;
+            flushTyping();
             moveBelowSelection();
             *handled = true;
         } else if (!text.isEmpty() && ch.unicode() >= 32) {
             const QString cur = m_grid->Text();
-            if (ch.unicode() <= 126 && ch != u'"' && cur.length() <= StoredTagChars) {
+            if (entry_accepts(FieldTag, ch, cur.length())) {
                 writeSelectedCells(cur + ch);
                 m_box->setText(m_grid->Text());
             }
@@ -651,7 +666,6 @@ void MemoryGridEditor::onMouseMove(Qt::MouseButtons buttons, const QPoint &)
 
 void MemoryGridEditor::onDblClick()
 {
-    m_doc.modified = true;
     if (isSwitchField(fieldOfColumn(m_grid->Col())))
         toggle();
 }
@@ -675,28 +689,28 @@ bool MemoryGridEditor::boxKey(QKeyEvent *event)
 
     if (isEnter(key)) {
         if (m_boxField == FieldFreq) {
-            const QString v = normalise_freq(m_box->text(), m_doc.subModel);
+            const QString v = confirmed_entry(FieldFreq, m_box->text(), m_doc.subModel);
             m_box->setText(v);
             writeSelectedCells(v);
             if (num_value(v) != 0)
                 fil_defdata(m_grid->Row());
         } else if (m_boxField == FieldTag) {
-            const QString cut = m_box->text().left(StoredTagChars);
+            const QString cut = confirmed_entry(FieldTag, m_box->text(), m_doc.subModel);
             m_box->setText(cut);
             writeSelectedCells(cut);
             addEasyTag(m_doc.currentBank, cut);
             refreshTagLists();
         }
+        flushTyping();
         return true;
     }
     if (control)
         return false;
-    if (m_boxField == FieldFreq)
-        return !(ch.unicode() < 128 && (ch.isDigit() || ch == u'-' || ch == u'.'));
-    if (m_boxField == FieldTag) {
-        if (ch.unicode() > 126 || ch == u'"')
-            return true;
-        return m_box->text().length() > StoredTagChars && !m_box->hasSelectedText();
+    if (m_boxField == FieldFreq || m_boxField == FieldTag) {
+        // Typing over a selection replaces it: only the length of what stays counts.
+        const qsizetype kept = m_box->text().length() - m_box->selectedText().length();
+        return !entry_accepts(m_boxField, ch,
+                              m_boxField == FieldTag && m_box->hasSelectedText() ? 0 : kept);
     }
     return false;
 }

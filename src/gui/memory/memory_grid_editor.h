@@ -91,12 +91,16 @@ public:
     void setPopupMenu(QMenu *menu) { m_popup = menu; }
     void setProgressBar(QProgressBar *bar) { m_progress = bar; }
     void hidePanels();
+    // The edit box shows the current cell again (after Delete, an undo, a redraw).
+    void refreshEditBox();
 
 signals:
     void helpTextChanged(const QString &text);
     void channelNumbersChanged(int current, int far);
     // Ctrl+D / Ctrl+U in the grid.
     void shiftChannelRequested(bool down);
+    // The grid holds a confirmed change (an entry, a toggle, Delete): one undo step `name`.
+    void edited(const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,7 +115,8 @@ private:
     void showEditPanel(int field, const QString &text);
     void showOptionPanel(int field);
     void writeSelectedCells(const QString &text);
-    void setModifiedByKey();
+    // What was typed into the current cell is confirmed (Enter, leaving the cell).
+    void flushTyping();
     void moveBelowSelection();
     static bool isSwitchField(int field);
     void refreshTagLists();
@@ -138,6 +143,7 @@ private:
     int m_boxField = 0;
     bool m_appendKeys = false; // false: the next typed key replaces the frequency cell
     bool m_startingUp = false;
+    bool m_typing = false; // cells changed since the last confirmed entry
 
     QStringList m_tableTags;
     std::array<QStringList, RealBankCount> m_bankTagLists;

@@ -44,8 +44,8 @@ public:
 
     virtual ~CommandHost() = default;
 
-    // The parent of a feature's dialogs.
-    virtual QWidget *window() = 0;
+    // The parent of a feature's dialogs (the main window).
+    virtual QWidget *dialogParent() = 0;
     virtual AppContext context() = 0;
     virtual Document &document() = 0;
     virtual DefaultData &defaultData() = 0;

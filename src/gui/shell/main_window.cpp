@@ -1,16 +1,17 @@
 #include "gui/shell/main_window.h"
 
-#include "gui/shell/bank_tab_strip.h"
 #include "core/memory/bank_status.h"
 #include "core/memory/freq_rules.h"
-#include "gui/memory/memory_grid_editor.h"
 #include "core/memory/value_tables.h"
+#include "core/prompter.h"
+#include "core/settings/registry_store.h"
+#include "gui/memory/memory_grid_editor.h"
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
 #include "gui/platform/icons.h"
-#include "core/prompter.h"
-#include "core/settings/registry_store.h"
-#include "gui/shell/snapshot_command.h"
+#include "gui/shell/bank_tab_strip.h"
+#include "gui/shell/install_features.h"
+#include "gui/shell/table_step.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -25,6 +26,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
@@ -90,6 +92,12 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
         m_panels[4]->setText(QString::number(cur));
         m_panels[5]->setText(QString::number(far));
     });
+    connect(m_editor, &MemoryGridEditor::edited, this, &MainWindow::recordGridEdit);
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
+        updateModified();
+        updateUndoCaptions();
+    });
+    connect(m_undo, &QUndoStack::cleanChanged, this, &MainWindow::updateModified);
     connect(m_editor, &MemoryGridEditor::shiftChannelRequested, this, [this](bool down) {
         if (QAction *a = action(down ? QStringLiteral("shiftDown") : QStringLiteral("shiftUp")))
             a->trigger();
@@ -108,10 +116,13 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
     connect(&m_redrawTimer, &QTimer::timeout, this, &MainWindow::vultabel2);
 
     setWindowTitle(QStringLiteral("JOV for Radioshack ") + scannerCaption());
+    installFeatures(*this);
 }
 
 MainWindow::~MainWindow()
 {
+    // The stack empties itself as a child after this window's members are gone.
+    m_undo->disconnect(this);
     if (m_updateReply) {
         m_updateReply->disconnect(this);
         m_updateReply->abort();
@@ -128,7 +139,7 @@ Grid *MainWindow::memtabel() const
     return m_editor->memtabel();
 }
 
-QLabel *MainWindow::statusPanel(int number) const
+QLabel *MainWindow::statusPanel(int number)
 {
     return number >= 1 && number <= 6 ? m_panels[size_t(number - 1)] : nullptr;
 }
@@ -567,7 +578,6 @@ void MainWindow::startUp()
     reloadRecentMenu();
     m_doc.fileName = QStringLiteral("Untitled");
     updateTitle();
-    m_doc.modified = false;
     resetUndoBaseline();
 
     applyWindowPlacement();
@@ -621,42 +631,102 @@ void MainWindow::store_bank()
 
 void MainWindow::commit_bank()
 {
+    recordGridEdit(QStringLiteral("Typing"));
+    check_table(m_doc, context().checkOptions());
+    // The canonical forms are no edit of the user's: the next step starts from them.
+    if (!m_applyingStep)
+        m_committed = m_doc.mem;
+}
+
+void MainWindow::recordGridEdit(const QString &name)
+{
+    if (m_applyingStep)
+        return;
     store_bank();
-    check_table(m_doc, context().checkOptions());
-    if (valid_bank(m_doc.currentBank) && !(m_doc.mem == m_committed)) {
-        m_undo->push(new SnapshotCommand(this, m_committed, m_doc.mem));
-        m_committed = m_doc.mem;
-    }
+    // Compared in the checked form, as every step is: a cell drawn and stored back unchanged
+    // ("0000.0000" shown as "0") is no change.
+    if (valid_bank(m_doc.currentBank))
+        check_bank(m_doc.bank(m_doc.currentBank), context().checkOptions());
+    if (recordStep(name))
+        refreshBankEmptyStatus();
 }
 
-void MainWindow::afterTableCommand()
+bool MainWindow::recordStep(const QString &name)
 {
-    // In the form the next commit would give it anyway, so that commit adds no step of its own.
-    check_table(m_doc, context().checkOptions());
-    updateBankCaptions();
-    vultabel2();
-    if (!(m_doc.mem == m_committed)) {
-        m_undo->push(new SnapshotCommand(this, m_committed, m_doc.mem));
-        m_committed = m_doc.mem;
-    }
-}
-
-void MainWindow::resetUndoBaseline()
-{
-    // The undo history starts over from the table in the form a commit would leave it, so the
-    // first commit records only what the user changed.
-    m_undo->clear();
+    if (m_applyingStep)
+        return false;
+    MemoryDelta delta = MemoryDelta::between(m_committed, m_doc.mem);
+    if (delta.isEmpty())
+        return false;
     m_committed = m_doc.mem;
-    check_table(m_committed, context().checkOptions());
+    m_undo->push(new TableStep(name, std::move(delta),
+                               [this](const TableStep &s, bool undo) { applyStep(s, undo); }));
+    return true;
 }
 
-void MainWindow::restoreMemory(const Memory &mem)
+bool MainWindow::runTableCommand(const QString &name, const TableOp &op)
 {
-    m_doc.mem = mem;
-    m_committed = mem;
-    m_doc.modified = true;
+    commit_bank();
+    op(m_doc.mem, m_doc.currentBank);
+    check_table(m_doc, context().checkOptions());
+    const bool changed = recordStep(name);
     updateBankCaptions();
     vultabel2();
+    return changed;
+}
+
+void MainWindow::applyStep(const TableStep &step, bool undo)
+{
+    const QScopedValueRollback<bool> guard(m_applyingStep, true);
+    if (undo)
+        step.delta().undo(m_doc.mem);
+    else
+        step.delta().redo(m_doc.mem);
+    m_committed = m_doc.mem;
+    // Show what the step changed: a step of another bank brings that bank on screen.
+    const QList<int> banks = step.delta().banks();
+    if (!banks.isEmpty() && !banks.contains(m_doc.currentBank))
+        show_bank(banks.first());
+    updateBankCaptions();
+    vultabel2();
+}
+
+void MainWindow::resetUndoBaseline(bool unsaved)
+{
+    // The history starts over from the table in the form a commit would leave it, so the first
+    // step records only what the user changed.
+    check_table(m_doc, context().checkOptions());
+    m_committed = m_doc.mem;
+    m_unsavedBaseline = unsaved;
+    m_undo->clear();
+    m_undo->setClean();
+    updateModified();
+}
+
+void MainWindow::updateModified()
+{
+    // The flag means: the tables differ from what was saved or opened. Steps that touch only the
+    // Dummy bank do not count, as that bank is never saved.
+    bool modified = m_unsavedBaseline;
+    const int clean = m_undo->cleanIndex();
+    if (clean < 0) {
+        modified = true;
+    } else {
+        const int from = qMin(clean, m_undo->index()), to = qMax(clean, m_undo->index());
+        for (int i = from; i < to && !modified; ++i)
+            if (auto *s = dynamic_cast<const TableStep *>(m_undo->command(i)))
+                modified = s->delta().touchesSavedData();
+    }
+    m_doc.modified = modified;
+}
+
+void MainWindow::updateUndoCaptions()
+{
+    const QString u = m_undo->undoText(), r = m_undo->redoText();
+    m_actions.value(QStringLiteral("undo"))
+        ->setText(u.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + u);
+    m_actions.value(QStringLiteral("redo"))
+        ->setText(r.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + r);
 }
 
 void MainWindow::undo()
@@ -817,6 +887,7 @@ int MainWindow::runScannerWindow(bool read)
 
 void MainWindow::readFromScanner()
 {
+    commit_bank();
     if (m_doc.modified) {
         const auto answer = m_prompter.question(QStringLiteral("Data is not saved. Save it now?"),
                                                 QStringLiteral("Not Saved"), Prompter::YesNoCancel);
@@ -825,8 +896,7 @@ void MainWindow::readFromScanner()
         if (answer == Prompter::Yes && !save())
             return;
     }
-    store_bank();
-    check_table(m_doc, context().checkOptions());
+    commit_bank();
     // The flag is cleared while the scanner window reads; a read that brings nothing back leaves
     // the user's table as it was, and with it the flag, so unsaved edits are still asked about.
     const bool wasModified = m_doc.modified;
@@ -839,8 +909,7 @@ void MainWindow::readFromScanner()
 
 void MainWindow::sendToScanner()
 {
-    store_bank();
-    check_table(m_doc, context().checkOptions());
+    commit_bank();
     afterScannerWindow(false, runScannerWindow(false) != 0);
 }
 
@@ -848,13 +917,14 @@ void MainWindow::afterScannerWindow(bool wasRead, bool tablesChanged)
 {
     m_scannerMenu->setTitle(scannerCaption());
     if (wasRead && tablesChanged) {
-        // A new table from the scanner: no undo history into the old one.
-        resetUndoBaseline();
+        // A new table from the scanner: no undo history into the old one, and not saved yet.
+        resetUndoBaseline(true);
     } else {
-        // A send leaves cells in the forms its records carry; they read as the same values, so the
-        // next commit must not count them as an edit.
+        // A send leaves cells in the forms its records carry; they read as the same values and
+        // are no edit of the user's.
+        check_table(m_doc, context().checkOptions());
         m_committed = m_doc.mem;
-        check_table(m_committed, context().checkOptions());
+        updateModified();
     }
     updateTitle();
     updateBankCaptions();
@@ -894,6 +964,7 @@ bool MainWindow::shutdown()
         if (w != this && w->isVisible() && (type == Qt::Window || type == Qt::Dialog))
             w->close();
     }
+    commit_bank();
     if (m_doc.modified) {
         const auto answer = m_prompter.question(QStringLiteral("Save data?"),
                                                 QStringLiteral("Warning"), Prompter::YesNoCancel);

@@ -5,6 +5,7 @@
 #include "core/settings/folders.h"
 #include "core/settings/settings.h"
 #include "core/settings/state_files.h"
+#include "gui/shell/command_host.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -47,7 +48,9 @@ class RegistryStore;
 // easyFill, checkData, centerTags, justifyLeft; scanner readScanner, sendScanner; Internet
 // webservice; Trunk talkgroups, trunkSettings; Search rangeEditor; Setup bankTags, defaultData;
 // Help checkUpdates, manual, shortcuts, about.
-class MainWindow : public QMainWindow
+class TableStep;
+
+class MainWindow : public QMainWindow, public CommandHost
 {
     Q_OBJECT
 public:
@@ -63,48 +66,53 @@ public:
     // window placement and the start-up timers. Call once before show().
     void startUp();
 
-    AppContext context();
-    Document &document() { return m_doc; }
+    // CommandHost
+    QWidget *dialogParent() override { return this; }
+    AppContext context() override;
+    Document &document() override { return m_doc; }
+    DefaultData &defaultData() override { return m_defaultData; }
+    FileDialogs &fileDialogs() override { return m_dialogs; }
+    MemoryGridEditor *gridEditor() override { return m_editor; }
+    QUndoStack *undoStack() override { return m_undo; }
+    QMenu *popupMenu() override { return m_popup; }
+    // Status bar panels 1..6; the progress bar lies over panel 4.
+    QLabel *statusPanel(int number) override;
+    // A command by its id (listed above); nullptr for an unknown id.
+    QAction *action(const QString &id) override { return m_actions.value(id); }
+    bool runTableCommand(const QString &name, const TableOp &op) override;
+
     Settings &settings() { return m_settings; }
-    DefaultData &defaultData() { return m_defaultData; }
     const Folders &folders() const { return m_folders; }
     Prompter &prompter() { return m_prompter; }
-    FileDialogs &fileDialogs() { return m_dialogs; }
-    MemoryGridEditor *gridEditor() const { return m_editor; }
     Grid *memtabel() const;
     BankTabStrip *bankTabs() const { return m_tabs; }
-    QUndoStack *undoStack() const { return m_undo; }
-    QMenu *popupMenu() const { return m_popup; }
     QToolBar *toolbarRow(int row) const { return row == 1 ? m_toolbar1 : m_toolbar2; }
-
-    // A command by its id (listed above); nullptr for an unknown id.
-    QAction *action(const QString &id) const { return m_actions.value(id); }
     QStringList actionIds() const { return m_actions.keys(); }
-    // Status bar panels 1..6; the progress bar lies over panel 4.
-    QLabel *statusPanel(int number) const;
     QProgressBar *progressBar() const { return m_progress; }
     QList<QAction *> viewBankActions() const { return m_viewBankActions; }
     QList<QAction *> recentFileActions() const;
 
     // Grid <-> table.
-    void vultabel2();
-    void store_bank();
-    // store_bank, check_table, and an undo step when the table changed since the last commit.
-    void commit_bank();
-    // The end of a command that changed the memory table directly (after commit_bank at its
-    // start): check_table, redraws the grid and the captions, and records the change as its own
-    // undo step.
-    void afterTableCommand();
-    void show_bank(int bank);
+    void vultabel2() override;
+    void store_bank() override;
+    // store_bank, the pending typing as its own undo step, then check_table (the canonical forms
+    // are no step of their own).
+    void commit_bank() override;
+    void show_bank(int bank) override;
     void refreshBankEmptyStatus();
     // Tab captions and View items from the bank names ("1: " + name; the Dummy tab its name).
-    void updateBankCaptions();
+    void updateBankCaptions() override;
+    // The grid holds a confirmed entry: store it and record it as one step.
+    void recordGridEdit(const QString &name);
     void updateTitle();
     QString scannerCaption() const;
     // "Courier New" is installed: with setting ffont = 1 it is the fixed-width tag font of the
     // bank-name and talkgroup windows.
     bool courierNewInstalled() const { return m_courierNew; }
-    bool useFixedTagFont() const { return m_courierNew && m_settings.on(QStringLiteral("ffont")); }
+    bool useFixedTagFont() const override
+    {
+        return m_courierNew && m_settings.on(QStringLiteral("ffont"));
+    }
 
     // File commands. save()/saveAs() return true when the file was written.
     void fileNew();
@@ -121,7 +129,7 @@ public:
     void backupTick();
     void setBackupTickInterval(int ms);
     // The trunk and talkgroup windows set this while they are open: the backup skips its turn.
-    void setTrunkWindowOpen(bool open) { m_trunkWindowOpen = open; }
+    void setTrunkWindowOpen(bool open) override { m_trunkWindowOpen = open; }
     bool trunkWindowOpen() const { return m_trunkWindowOpen; }
 
     // Scanner window (F5 / F6): the steps before and after the communication window. Enabled when
@@ -139,14 +147,11 @@ public:
     void undo();
     void redo();
     void selectAll();
-    void startRedrawTimer() { m_redrawTimer.start(); }
+    void startRedrawTimer() override { m_redrawTimer.start(); }
     QTimer &redrawTimer() { return m_redrawTimer; }
     QTimer &backupTimer() { return m_backupTimer; }
     QTimer &loadLastTimer() { return m_loadLastTimer; }
     QTimer &updateTimer() { return m_updateTimer; }
-
-    // Replaces the whole memory (undo/redo), redraws.
-    void restoreMemory(const Memory &mem);
 
 signals:
     // The update check finished (found or not); for tests and the status of the command.
@@ -173,7 +178,14 @@ private:
     QString openFolder() const;
     int runScannerWindow(bool read);
     void afterScannerWindow(bool wasRead, bool tablesChanged);
-    void resetUndoBaseline();
+    // A new table (open, new, read): the table in its checked form, no undo history, and the
+    // modified flag `unsaved`.
+    void resetUndoBaseline(bool unsaved = false);
+    // Records what changed since the last step as one undo step; false when nothing changed.
+    bool recordStep(const QString &name);
+    void applyStep(const TableStep &step, bool undo);
+    void updateModified();
+    void updateUndoCaptions();
 
     Folders m_folders;
     RegistryStore &m_registry;
@@ -183,7 +195,9 @@ private:
     Settings m_settings;
     DefaultData m_defaultData;
     RecentFiles m_recent;
-    Memory m_committed;
+    Memory m_committed; // the tables as of the last undo step
+    bool m_applyingStep = false;
+    bool m_unsavedBaseline = false; // the table at the clean state was never saved (a read)
     QString m_openDir, m_saveDir, m_backDir;
     bool m_trunkWindowOpen = false;
     bool m_courierNew = false;

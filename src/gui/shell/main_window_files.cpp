@@ -38,6 +38,7 @@ QString MainWindow::openFolder() const
 
 bool MainWindow::askSaveBeforeClearing()
 {
+    commit_bank();
     if (!m_doc.modified)
         return true;
     switch (
@@ -62,7 +63,6 @@ void MainWindow::fileNew()
     m_editor->blankSelection();
     grid->setSelection(1, 1, 1, 1);
     m_editor->clearEasyTags();
-    m_doc.modified = false;
     reset_for_new_table(m_doc.mem);
     for (SearchRange &r : m_doc.mem.searchRanges)
         r.fill(QString());
@@ -141,15 +141,16 @@ bool MainWindow::writeTo(const QString &path)
     if (written.length() == 4 && written.startsWith(u'.'))
         written += QStringLiteral("radioshack");
     m_doc.fileName = written;
-    m_doc.modified = false;
+    m_unsavedBaseline = false;
+    m_undo->setClean();
+    updateModified();
     updateTitle();
     return true;
 }
 
 bool MainWindow::save()
 {
-    store_bank();
-    check_table(m_doc, context().checkOptions());
+    commit_bank();
     vultabel2();
     QString name = m_doc.fileName;
     if (name.isEmpty() || name.startsWith(QLatin1String("Untitled"))) {
@@ -162,8 +163,7 @@ bool MainWindow::save()
 
 bool MainWindow::saveAs()
 {
-    store_bank();
-    check_table(m_doc, context().checkOptions());
+    commit_bank();
     vultabel2();
     // A cancelled dialog keeps the table's current name.
     const QString name = saveAsDialog();
