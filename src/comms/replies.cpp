@@ -7,31 +7,27 @@ namespace jov {
 namespace {
 
 // What a field of a reply can hold. A field ends at the next "^" (the separator of the record's
-// fields); a character outside its set means a noisy line, not a value.
-enum class FieldChars { Number, Id };
-
-bool holds(const QString &value, FieldChars kind)
+// fields). The scanner keeps printable ASCII in its fields (what was sent to it, "Empty.000"
+// included); a control character, a byte above 127, a quote or a comma means a noisy line.
+bool holds(const QString &value)
 {
     for (const QChar c : value) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= '0' && u <= '9') || u == '.' || u == ' ' || u == '-' ||
-                        (kind == FieldChars::Id &&
-                         ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z')));
-        if (!ok)
+        if (u < 0x20 || u >= 0x7f || u == '"' || u == ',')
             return false;
     }
     return true;
 }
 
 // The `length` characters from `at`, up to the next field separator; false when they hold a
-// character the field cannot.
-bool take_field(const QString &text, qsizetype at, int length, FieldChars kind, QString &out)
+// character no field can.
+bool take_field(const QString &text, qsizetype at, int length, QString &out)
 {
     QString v = text.mid(at, length);
     const qsizetype sep = v.indexOf(u'^');
     if (sep >= 0)
         v.truncate(sep);
-    if (!holds(v, kind))
+    if (!holds(v))
         return false;
     out = v;
     return true;
@@ -55,8 +51,7 @@ void parse_chain_search_reply(const QString &reply,
             continue;
         const int lowAt = r < 10 ? 4 : 5;
         QString low, high;
-        if (!take_field(reply, p + lowAt, 9, FieldChars::Number, low) ||
-            !take_field(reply, p + lowAt + 11, 9, FieldChars::Number, high)) {
+        if (!take_field(reply, p + lowAt, 9, low) || !take_field(reply, p + lowAt + 11, 9, high)) {
             count(rejected);
             continue;
         }
@@ -99,7 +94,7 @@ void parse_trunk_reply(const QString &reply, Bank &bank, int *rejected)
         code.clear();
         if (type == 2) {
             const qsizetype p = reply.indexOf(QStringLiteral("^f%1-").arg(i));
-            if (p >= 0 && !take_field(reply, p + 4, 2, FieldChars::Number, code))
+            if (p >= 0 && !take_field(reply, p + 4, 2, code))
                 count(rejected);
         }
     }
@@ -114,9 +109,8 @@ void parse_trunk_reply(const QString &reply, Bank &bank, int *rejected)
             } plan[] = {{"^b", 3, 8}, {"^s", 2, 5}, {"^o", 2, 3}};
             for (int k = 0; k < 3; ++k) {
                 const qsizetype q = window.indexOf(QLatin1String(plan[k].marker));
-                if (q >= 0 &&
-                    !take_field(window, q + plan[k].at, plan[k].length, FieldChars::Number,
-                                bank.trunkParams[size_t(k)][size_t(j)]))
+                if (q >= 0 && !take_field(window, q + plan[k].at, plan[k].length,
+                                          bank.trunkParams[size_t(k)][size_t(j)]))
                     count(rejected);
             }
         }
@@ -131,7 +125,7 @@ void filter_freqs(const QString &text, Memory &mem, int firstN, int lastN, int *
             continue;
         const QString rec = text.mid(p, 30);
         QString freq;
-        if (!take_field(rec, 7, 9, FieldChars::Number, freq)) {
+        if (!take_field(rec, 7, 9, freq)) {
             count(rejected);
             continue;
         }
@@ -167,8 +161,7 @@ void filter_ids(const QString &text, Memory &mem, int firstG, int lastG, int *re
             // An entry without an ID travels without its "^E" field: what follows the record
             // then is no ID.
             QString id;
-            if (rec.mid(8, 2) == QLatin1String("^E") &&
-                !take_field(rec, 10, 6, FieldChars::Id, id)) {
+            if (rec.mid(8, 2) == QLatin1String("^E") && !take_field(rec, 10, 6, id)) {
                 count(rejected);
                 continue;
             }

@@ -23,8 +23,9 @@ inline QString reply_text(const QByteArray &bytes)
 }
 
 // The parsers below take the fields of the records they find. A field ends at the next "^" and
-// holds only what it can (digits, ".", "-" and blanks; IDs also letters); a record with any other
-// character in a field is skipped as if its marker were missing and counted in *rejected.
+// holds only what a field can: printable ASCII but quotes and commas. A record with any other
+// character in a field (a noisy line) is skipped as if its marker were missing and counted in
+// *rejected.
 
 // The ten chain-search ranges from the reply to "J1"; ranges whose marker is missing keep
 // their values.

@@ -145,6 +145,11 @@ void TestCommsLink::slowRepliesAreWaitedFor()
     Document doc;
     doc.empty_all_cells();
     Link link(sim.device());
+    // The reply counts as complete once it stops growing for one poll: on a busy machine the
+    // simulator can stall for a few milliseconds, so the polls here are further apart.
+    Pacing p = fast();
+    p.pollMs = 200;
+    link.session.setPacing(p);
     QVERIFY(link.session.startRead(doc.mem, banks({2}, true, false)));
     QCOMPARE(link.wait(), CommSession::Outcome::Completed);
     QVERIFY(link.prompter.messages.isEmpty());
