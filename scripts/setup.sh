@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
       libpugixml-dev qtkeychain-qt6-dev libbenchmark-dev libgl-dev
-      xvfb xauth fonts-dejavu-core python3
+      xvfb xauth fonts-dejavu-core python3 poppler-utils
       clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do

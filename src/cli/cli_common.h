@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <cstdio>
@@ -43,6 +43,7 @@ struct CommandInfo
     QString name;
     Command run;
     QString usage;
+    bool needsGui = false; // draws with fonts: runs under a QGuiApplication
 };
 
 QList<CommandInfo> &commands();
@@ -50,9 +51,10 @@ QList<CommandInfo> &commands();
 // Each cmd_*.cpp registers its sub-commands with a static CommandRegistrar.
 struct CommandRegistrar
 {
-    CommandRegistrar(const char *name, Command run, const char *usageText)
+    CommandRegistrar(const char *name, Command run, const char *usageText, bool needsGui = false)
     {
-        commands().append({QString::fromLatin1(name), run, QString::fromLatin1(usageText)});
+        commands().append(
+            {QString::fromLatin1(name), run, QString::fromLatin1(usageText), needsGui});
     }
 };
 

@@ -5,7 +5,6 @@
 
 #ifdef HAVE_JOV_WEBIMPORT
 
-#include "core/prompter.h"
 #include "webimport/rr_json.h"
 #include "webimport/rr_service.h"
 #include "webimport/soap_client.h"
@@ -252,13 +251,12 @@ int runRr(const QStringList &args)
         return jovcli::fail(QStringLiteral("jov433-cli rr: cannot create the folder ") +
                             config.dataFolder);
 
-    ScriptedPrompter prompter;
-    SoapClient client(config, prompter);
+    SoapClient client(config);
     client.setLogin(user, QString::fromUtf8(pw));
     RRService rr(client);
     QJsonValue result;
     const bool ok = client.InitSoap() && op->run(rr, params, result);
-    printMessages(prompter.messages);
+    printMessages(client.takeMessages());
     if (!ok)
         return jovcli::ExitFailure;
     const QByteArray out = result.isArray() ? QJsonDocument(result.toArray()).toJson()

@@ -2,6 +2,9 @@
 #include "cli/cli_common.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 namespace jovcli {
 QList<CommandInfo> &commands()
@@ -11,9 +14,38 @@ QList<CommandInfo> &commands()
 }
 } // namespace jovcli
 
+namespace {
+
+// Commands that draw with fonts (printing to PDF) need a GUI application, though no window: without
+// a display they run on the offscreen platform.
+bool needs_gui(int argc, char **argv)
+{
+    if (argc < 2)
+        return false;
+    const QString name = QString::fromLatin1(argv[1]);
+    for (const jovcli::CommandInfo &c : jovcli::commands())
+        if (c.name == name)
+            return c.needsGui;
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> make_application(int &argc, char **argv)
+{
+    if (!needs_gui(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = make_application(argc, argv);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLatin1(argv[i]);
@@ -33,5 +65,6 @@ int main(int argc, char **argv)
     for (const jovcli::CommandInfo &c : jovcli::commands())
         if (c.name == name)
             return c.run(args);
-    return jovcli::usage(QStringLiteral("jov433-cli: unknown command \"%1\"\n").arg(name) + printUsage());
+    return jovcli::usage(QStringLiteral("jov433-cli: unknown command \"%1\"\n").arg(name) +
+                         printUsage());
 }

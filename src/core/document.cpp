@@ -4,8 +4,14 @@
 
 namespace jov {
 
-bool valid_bank(int bank) { return bank >= 0 && bank < BankCount; }
-bool valid_channel(int channel) { return channel >= 0 && channel <= ChannelsPerBank; }
+bool valid_bank(int bank)
+{
+    return bank >= 0 && bank < BankCount;
+}
+bool valid_channel(int channel)
+{
+    return channel >= 0 && channel <= ChannelsPerBank;
+}
 
 Document::Document()
 {
@@ -92,6 +98,17 @@ void reset_for_new_table(Memory &mem)
         }
         reset_bank_trunk_data(bank);
     }
+}
+
+void file_new_table(Document &doc)
+{
+    reset_for_new_table(doc.mem);
+    for (SearchRange &r : doc.mem.searchRanges)
+        r.fill(QString());
+    for (int b = 0; b < BankCount; ++b)
+        doc.bank(b).name =
+            b == DummyBank ? QStringLiteral("Dummy") : QStringLiteral("Bank %1").arg(b + 1);
+    doc.fileName = QStringLiteral("Untitled");
 }
 
 void Document::empty_all_cells()

@@ -6,14 +6,14 @@
 
 namespace jov {
 
-constexpr int RealBankCount = 10;       // banks 0..9, shown as "Bank 1".."Bank 10"
-constexpr int DummyBank = 10;           // scratch bank: never saved, never sent
+constexpr int RealBankCount = 10; // banks 0..9, shown as "Bank 1".."Bank 10"
+constexpr int DummyBank = 10;     // scratch bank: never saved, never sent
 constexpr int BankCount = 11;
-constexpr int ChannelsPerBank = 100;    // channel index 1..100 (0 exists, unused)
-constexpr int TalkgroupsPerBank = 100;  // entry 1..100 (0 exists, unused)
+constexpr int ChannelsPerBank = 100;   // channel index 1..100 (0 exists, unused)
+constexpr int TalkgroupsPerBank = 100; // entry 1..100 (0 exists, unused)
 constexpr int ScanListCount = 10;
 constexpr int SearchRangeCount = 10;
-constexpr int ChannelFieldCount = 13;   // fields 0..12; the comment is separate
+constexpr int ChannelFieldCount = 13; // fields 0..12; the comment is separate
 
 // Channel record fields; the number is also the field's position in the channel data file.
 enum ChannelField : int {
@@ -67,12 +67,12 @@ using SearchRange = std::array<QString, 5>;                // 0 start, 1 end, 2.
 struct Bank
 {
     QString name;
-    std::array<Channel, ChannelsPerBank + 1> channels;       // index 0 unused
-    QString trunkType;                                       // trunk_type: "0".."8"
-    std::array<QString, 10> trunkSettings;                   // trunk_settings
-    TrunkParams trunkParams;                                 // trunk_params
+    std::array<Channel, ChannelsPerBank + 1> channels;            // index 0 unused
+    QString trunkType;                                            // trunk_type: "0".."8"
+    std::array<QString, 10> trunkSettings;                        // trunk_settings
+    TrunkParams trunkParams;                                      // trunk_params
     std::array<TalkgroupEntry, TalkgroupsPerBank + 1> talkgroups; // talkgroup_table, index 0 unused
-    std::array<QString, ScanListCount + 1> scanlistTags;     // scanlist_tags; [10] is "Dummy"
+    std::array<QString, ScanListCount + 1> scanlistTags;          // scanlist_tags; [10] is "Dummy"
 };
 
 // The whole scanner memory as one value: copyable, so it serves for undo snapshots and for
@@ -91,15 +91,24 @@ inline bool operator==(const Channel &a, const Channel &b)
 }
 inline bool operator==(const Bank &a, const Bank &b)
 {
-    return a.name == b.name && a.channels == b.channels && a.trunkType == b.trunkType
-        && a.trunkSettings == b.trunkSettings && a.trunkParams == b.trunkParams
-        && a.talkgroups == b.talkgroups && a.scanlistTags == b.scanlistTags;
+    return a.name == b.name && a.channels == b.channels && a.trunkType == b.trunkType &&
+           a.trunkSettings == b.trunkSettings && a.trunkParams == b.trunkParams &&
+           a.talkgroups == b.talkgroups && a.scanlistTags == b.scanlistTags;
 }
 
 // Channel number <-> (bank, channel): n = bank * 100 + channel.
-inline int channel_number(int bank, int channel) { return bank * ChannelsPerBank + channel; }
-inline int channel_of_number(int n) { return ((n - 1) % ChannelsPerBank + ChannelsPerBank) % ChannelsPerBank + 1; }
-inline int bank_of_number(int n) { return (n - 1) / ChannelsPerBank; }
+inline int channel_number(int bank, int channel)
+{
+    return bank * ChannelsPerBank + channel;
+}
+inline int channel_of_number(int n)
+{
+    return ((n - 1) % ChannelsPerBank + ChannelsPerBank) % ChannelsPerBank + 1;
+}
+inline int bank_of_number(int n)
+{
+    return (n - 1) / ChannelsPerBank;
+}
 
 bool valid_bank(int bank);
 bool valid_channel(int channel);
@@ -119,7 +128,7 @@ public:
     Document();
 
     Memory mem;
-    int subModel = 0;                         // 0 PRO-433, 1 PRO-528, 2 PRO-2051
+    int subModel = 0; // 0 PRO-433, 1 PRO-528, 2 PRO-2051
     QString fileName = QStringLiteral("Untitled");
     bool modified = false;
     int currentBank = 0;
@@ -127,7 +136,10 @@ public:
     Bank &bank(int b) { return mem.banks[size_t(b)]; }
     const Bank &bank(int b) const { return mem.banks[size_t(b)]; }
     Channel &channel(int ch, int b) { return mem.banks[size_t(b)].channels[size_t(ch)]; }
-    const Channel &channel(int ch, int b) const { return mem.banks[size_t(b)].channels[size_t(ch)]; }
+    const Channel &channel(int ch, int b) const
+    {
+        return mem.banks[size_t(b)].channels[size_t(ch)];
+    }
 
     // cell get / set: field 0..12, channel 0..100, bank 0..10; out-of-range reads give "".
     QString cell(int field, int ch, int b) const;
@@ -154,5 +166,9 @@ public:
     // Tab caption: "1: " + name .. "10: " + name; the Dummy tab shows the name alone.
     QString tab_caption(int b) const;
 };
+
+// File New: a new table (reset_for_new_table), all search ranges emptied, the bank names "Bank
+// 1".."Bank 10" and "Dummy", and the name "Untitled".
+void file_new_table(Document &doc);
 
 } // namespace jov

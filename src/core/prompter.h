@@ -13,10 +13,17 @@ class Prompter
 public:
     enum Answer { Ok, Yes, No, Cancel };
     enum Buttons { OkOnly, YesNo, YesNoCancel, OkCancel };
+    enum Icon { NoIcon, QuestionIcon, InformationIcon, WarningIcon, ErrorIcon };
 
     virtual ~Prompter() = default;
     virtual void message(const QString &text, const QString &title = QString()) = 0;
     virtual Answer question(const QString &text, const QString &title, Buttons buttons) = 0;
+    // A question shown with a given icon; a prompter without icons asks it as question() does.
+    virtual Answer ask(const QString &text, const QString &title, Buttons buttons, Icon icon)
+    {
+        Q_UNUSED(icon);
+        return question(text, title, buttons);
+    }
 };
 
 // Answers from a queue (default: the first button of the set); records everything it was shown.

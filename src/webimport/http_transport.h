@@ -19,6 +19,7 @@ enum HttpErrorNumber {
     HttpErrNoOperation = 9005,
     HttpErrBadEndpoint = 9006,
     HttpErrBusy = 9007,
+    HttpErrUnsendableText = 9008,
 };
 
 // What one HTTP exchange gave.

@@ -7,7 +7,7 @@ namespace jov {
 
 // The RadioReference calls the import window makes. Each wrapper runs one call; on success it
 // replaces its target completely (a null result empties it), on failure the target keeps the
-// previous reply and the wrapper returns false (the failure has been reported).
+// previous reply and the wrapper returns false (the failure is in soap().messages()).
 class RRService
 {
 public:

@@ -1,6 +1,5 @@
 #include "webimport/soap_client.h"
 
-#include "core/prompter.h"
 #include "webimport/secret_mask.h"
 
 #include <QDateTime>
@@ -42,9 +41,8 @@ QByteArray join_cache_lines(const QByteArray &text)
     return out;
 }
 
-SoapClient::SoapClient(const SoapConfig &config, Prompter &prompter, HttpTransport *transport)
-    : m_config(config), m_prompter(prompter), m_http(transport),
-      m_envelope(std::make_unique<SoapEnvelope>())
+SoapClient::SoapClient(const SoapConfig &config, HttpTransport *transport)
+    : m_config(config), m_http(transport), m_envelope(std::make_unique<SoapEnvelope>())
 {
     if (!m_http) {
         m_ownTransport = std::make_unique<QtHttpTransport>(config.timeoutMs, config.maxReplyBytes);
@@ -79,7 +77,7 @@ QString SoapClient::traceFile() const
 
 void SoapClient::message(const QString &text)
 {
-    m_prompter.message(text, QStringLiteral("RadioReference WebService"));
+    m_messages << text;
 }
 
 // The password never reaches a log: wherever it would be written, the mask stands instead.
@@ -325,6 +323,9 @@ bool SoapClient::SetHttp()
     if (!endpointUsable()) {
         errorNumber = HttpErrBadEndpoint;
         errorText = QStringLiteral("The service address is not usable");
+    } else if (QString why; !m_envelope->canSerialize(&why)) {
+        errorNumber = HttpErrUnsendableText;
+        errorText = why;
     } else {
         // The time-out bounds the whole call: the wait for the answer, and reading it after.
         const QDeadlineTimer deadline =

@@ -6,11 +6,12 @@
 #include "webimport/soap_envelope.h"
 #include "webimport/wsdl_model.h"
 
+#include <QStringList>
+
 #include <memory>
+#include <utility>
 
 namespace jov {
-
-class Prompter;
 
 // What one call needs from the service description, rebuilt for every call.
 struct SoapCallInfo
@@ -29,6 +30,10 @@ struct SoapCallInfo
 // The generic SOAP client of the web service: service description (fetched once, cached on disk,
 // parsed into a model), call preparation from that model, the call itself, fault reporting and
 // the two logs. One call at a time; every call blocks until its answer or the time-out.
+//
+// The client shows nothing itself: every message meant for the user is kept, in the order it
+// arose, for the caller to show (the import window through its Prompter, with messageTitle(); the
+// command-line tool on stderr). A failed initialisation or call always leaves at least one.
 class SoapClient
 {
 public:
@@ -36,7 +41,7 @@ public:
     static constexpr int ApplicationNumber = 250;
 
     // transport: null for the real HTTP; tests and tools may pass their own (not owned).
-    SoapClient(const SoapConfig &config, Prompter &prompter, HttpTransport *transport = nullptr);
+    explicit SoapClient(const SoapConfig &config, HttpTransport *transport = nullptr);
     ~SoapClient();
 
     SoapConfig &config() { return m_config; }
@@ -44,6 +49,13 @@ public:
     // Taken from the import window at every connect.
     void setLogin(const QString &user, const QString &password);
     const LoginCredentials &credentials() const { return m_login; }
+
+    // The title the messages are shown under.
+    static QString messageTitle() { return QStringLiteral("RadioReference WebService"); }
+    // Messages not yet taken, oldest first.
+    const QStringList &messages() const { return m_messages; }
+    // Hands the messages over and forgets them.
+    QStringList takeMessages() { return std::exchange(m_messages, {}); }
 
     bool soapReady() const { return m_soapReady; }
     void clearReady() { m_soapReady = false; }
@@ -60,18 +72,18 @@ public:
     // Obtains the service description (cache or download) and parses it. True when a text was
     // obtained.
     bool InitSoap();
-    // One GET with credentials; the body goes to response(). Reports failures.
+    // One GET with credentials; the body goes to response(). Failures leave a message.
     bool HtmlGetSource(const QString &url, const QString &user, const QString &password);
-    // Parses wsdlText() into wsdl(), reporting every step that fails.
+    // Parses wsdlText() into wsdl(), with a message for every step that fails.
     void ParseWSDL();
     // Fills callInfo() for operation n; true when its port-type and binding entries and both
     // messages were found.
     bool PrepareCall(int n);
     // Appends "authInfo" (user name, password, key, version) as the last parameter.
     void AddAuthInfo();
-    // Sends the current envelope and parses the reply into it. Reports failures and faults.
+    // Sends the current envelope and parses the reply into it. Failures and faults leave messages.
     bool SetHttp();
-    // One trace entry while debug tracing is on; with clear, deletes the trace file.
+    // One trace entry while debug tracing is on; with clear, deletes the trace file (and says so).
     void SoapLog(const QString &text, bool clear = false);
 
     // The call sequence for the service wrappers: acquire (false while another call waits for
@@ -85,7 +97,7 @@ public:
     bool finishCall();
     void endCall();
 
-    // "Oeps, an error occurred: " for a failure outside the transport.
+    // Keeps "Oeps, an error occurred: " for a failure outside the transport.
     void reportError(int number, const QString &description);
 
 private:
@@ -97,7 +109,7 @@ private:
     void appendLines(const QString &path, const QStringList &lines);
 
     SoapConfig m_config;
-    Prompter &m_prompter;
+    QStringList m_messages;
     std::unique_ptr<HttpTransport> m_ownTransport;
     HttpTransport *m_http;
     LoginCredentials m_login;

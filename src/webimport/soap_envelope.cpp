@@ -197,9 +197,6 @@ void SoapEnvelope::addStruct(const QString &name, const QList<QPair<QString, QSt
 QByteArray SoapEnvelope::serialize(const QString &maskField) const
 {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
     pugi::xml_node env = doc.append_child("SOAP-ENV:Envelope");
     env.append_attribute("xmlns:SOAP-ENV") = "http://schemas.xmlsoap.org/soap/envelope/";
     env.append_attribute("xmlns:SOAP-ENC") = "http://schemas.xmlsoap.org/soap/encoding/";
@@ -236,10 +233,53 @@ QByteArray SoapEnvelope::serialize(const QString &maskField) const
             break;
         }
     }
+    // The one declaration of the document is written here; the tree holds none.
     std::ostringstream os;
     doc.save(os, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") +
            QByteArray::fromStdString(os.str());
+}
+
+namespace {
+
+// The characters of XML 1.0: tab, line feed, carriage return, and the rest from U+0020 up, less
+// the surrogate block and U+FFFE, U+FFFF; surrogates only as a pair.
+bool xmlCarries(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD)
+            return false;
+        if (c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode()))
+                return false;
+            ++i;
+        } else if (QChar::isLowSurrogate(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool SoapEnvelope::canSerialize(QString *error) const
+{
+    const auto refuse = [&](const QString &name) {
+        if (error)
+            *error = QStringLiteral("\"%1\" holds a character that cannot be sent").arg(name);
+        return false;
+    };
+    for (const Param &p : m_params) {
+        if (p.kind == Param::Text && !xmlCarries(p.text))
+            return refuse(p.name);
+        for (const auto &f : p.fields)
+            if (!xmlCarries(f.second))
+                return refuse(f.first);
+    }
+    return true;
 }
 
 bool SoapEnvelope::parseReply(const QByteArray &bytes, QString *error, QDeadlineTimer deadline)

@@ -76,6 +76,9 @@ public:
     // The request as sent. With maskField set, the text of every structure field of that name is
     // written as "********" (for logs).
     QByteArray serialize(const QString &maskField = QString()) const;
+    // False, naming the parameter, when a text holds a character that XML 1.0 cannot carry (a
+    // control character, say): such a request would not be a well-formed document.
+    bool canSerialize(QString *error = nullptr) const;
 
     // Reply side. parseReply keeps the document; false with a description when the bytes are not
     // a SOAP envelope with a body.

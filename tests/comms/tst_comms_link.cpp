@@ -93,6 +93,7 @@ private slots:
     void scannerHangsUp();
     void autodetectSkipsABusyPort();
     void simulatorReportsMalformedFrames();
+    void simulatorSpeaksTheLiteralBytes();
 };
 
 void TestCommsLink::missingRepliesEndTheReadWithAMessage_data()
@@ -332,6 +333,51 @@ void TestCommsLink::simulatorReportsMalformedFrames()
     QVERIFY(text.contains(QLatin1String("malformed record (channel): C5^F146.52^LS")));
     QVERIFY(text.contains(QLatin1String("malformed record (talkgroup slot): I101^R01^E1^LR^PR")));
     QVERIFY(!text.contains(QLatin1String("C6^F")));
+}
+
+// Frames written and expected as literal bytes (the documented examples, checksums worked out by
+// hand), so neither side of the exchange leans on the program's frame builder or reader.
+void TestCommsLink::simulatorSpeaksTheLiteralBytes()
+{
+    JOV_NEEDS_SIMULATOR();
+    const auto bytes = [](const char *hex) {
+        return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+    };
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("sim.log"));
+    SimProcess sim({}, log);
+    QVERIFY(sim.ok());
+    QSerialPort port(sim.device());
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    // C5^F0146.5200^LS^HR^PR^DS, J1^W144.0000^U148.0000, then the requests C1 and J1.
+    port.write(bytes("81 1C 01 00 43 35 5E 46 30 31 34 36 2E 35 32 30 30 5E 4C 53 5E 48 52 5E 50 "
+                     "52 5E 44 53 1D 0D") +
+               bytes("81 19 05 00 4A 31 5E 57 31 34 34 2E 30 30 30 30 5E 55 31 34 38 2E 30 30 30 "
+                     "30 ED 0D") +
+               bytes("81 05 01 01 43 31 85 0D") + bytes("81 05 05 01 4A 31 7A 0D"));
+    QVERIFY(port.waitForBytesWritten(2000));
+
+    // C0001^F0000.0000^LR^HR^PR^DR, C0005^F0146.5200^LS^HR^PR^DS, J1^W0144.0000^U0148.0000.
+    const QByteArray channel1 = bytes("81 1F 01 00 43 30 30 30 31 5E 46 30 30 30 30 2E 30 30 30 30 "
+                                      "5E 4C 52 5E 48 52 5E 50 52 5E 44 52 A2 0D");
+    const QByteArray channel5 = bytes("81 1F 01 00 43 30 30 30 35 5E 46 30 31 34 36 2E 35 32 30 30 "
+                                      "5E 4C 53 5E 48 52 5E 50 52 5E 44 53 8A 0D");
+    const QByteArray range1 = bytes("81 1B 05 00 4A 31 5E 57 30 31 34 34 2E 30 30 30 30 5E 55 30 "
+                                    "31 34 38 2E 30 30 30 30 8B 0D");
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    while (!got.contains(range1) && t.elapsed() < 5000) {
+        if (port.waitForReadyRead(100))
+            got += port.readAll();
+    }
+    QVERIFY2(got.startsWith(channel1), got.left(40).toHex(' ').constData());
+    QVERIFY(got.contains(channel5));
+    QVERIFY(got.contains(range1));
+    QCOMPARE(got.count(char(0x81)), 100 + 10); // a bank of channels, then the ten ranges
+    port.close();
+    QVERIFY(sim.terminate());
+    QCOMPARE(jovtest::read_text_file(log), QString());
 }
 
 QTEST_GUILESS_MAIN(TestCommsLink)

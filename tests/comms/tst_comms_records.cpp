@@ -46,8 +46,9 @@ void TestCommsRecords::frames_data()
     QTest::newRow("checksum 0") << 1 << 0 << QByteArray("C\xB7") << "81 05 01 00 43 B7 00 0D";
     QTest::newRow("identify") << 17 << 0 << QByteArray(1, '\0') << "81 04 11 00 00 EB 0D";
     QTest::newRow("closing") << 18 << 0 << QByteArray(1, '\0') << "81 04 12 00 00 EA 0D";
+    // An empty payload travels as "C10^F144.000".
     QTest::newRow("empty payload")
-        << 1 << 0 << QByteArray() << hex_bytes(build_frame(1, 0, QByteArray("C10^F144.000")));
+        << 1 << 0 << QByteArray() << "81 0F 01 00 43 31 30 5E 46 31 34 34 2E 30 30 30 51 0D";
 }
 
 void TestCommsRecords::frames()

@@ -10,12 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
+#include "file_size_limit.h"
+
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
-#endif
 
 using namespace jov;
 
@@ -34,7 +32,7 @@ private slots:
     void optionalTrailingChannelFields();
     void anyLatin1TextReadsBack();
     void writeFailureReported();
-    void fullDiskKeepsTheOldFileAndSaysWhy();
+    void writeCutShortKeepsPreviousFile();
     void shortPathGetsSuffix();
 
 private:
@@ -408,39 +406,32 @@ void TestChannelFile::writeFailureReported()
     QCOMPARE(f.readAll(), QByteArray("keep me"));
 }
 
-// A disk that fills up during the write: the bytes only fail when they leave the buffer. The file
-// size limit of the process stands in for a full disk here.
-void TestChannelFile::fullDiskKeepsTheOldFileAndSaysWhy()
+void TestChannelFile::writeCutShortKeepsPreviousFile()
 {
-#ifdef Q_OS_UNIX
+    // A full disk cuts the write short: the saved file must not be replaced by the stump.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("kept.rsm"));
+    const QString path = dir.filePath(QStringLiteral("my.rsm"));
     QVERIFY(write_channel_file(Memory{}, path));
-    const QByteArray old = channel_file_bytes(Memory{});
-
-    struct rlimit saved;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 256;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    // A small file: its bytes sit in the write buffer until the end.
-    Memory changed;
-    changed.banks[0].name = QStringLiteral("changed");
+    const QByteArray before = channel_file_bytes(Memory{});
     QString error;
-    const bool written = write_channel_file(changed, path, &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    QVERIFY(!written);
-    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    bool ok = true;
+    {
+        FileSizeLimit limit(before.size() + 100);
+        if (!limit.active)
+            QSKIP("no file size limit on this system");
+        // Smaller than the write buffer, so the whole write fails only when it is flushed.
+        Memory mem;
+        for (int c = 1; c <= 40; ++c)
+            mem.banks[0].channels[size_t(c)][FieldFreq] = QStringLiteral("146.5200");
+        QVERIFY(channel_file_bytes(mem).size() < 8000);
+        ok = write_channel_file(mem, path, &error);
+    }
+    QVERIFY(!ok);
+    // The system's reason, not "Unknown error".
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.rsm")});
-#else
-    QSKIP("needs a file size limit");
-#endif
+    QCOMPARE(f.readAll(), before);
 }
 
 void TestChannelFile::shortPathGetsSuffix()

@@ -234,27 +234,27 @@ private slots:
         QTest::newRow("redo") << "redo"
                               << "Ctrl+Y" << false; // nothing to redo yet
         QTest::newRow("cut") << "cut"
-                             << "Ctrl+X" << false;
+                             << "Ctrl+X" << true;
         QTest::newRow("copy") << "copy"
-                              << "Ctrl+C" << false;
+                              << "Ctrl+C" << true;
         QTest::newRow("paste") << "paste"
-                               << "Ctrl+V" << false;
+                               << "Ctrl+V" << true;
         QTest::newRow("selectAll") << "selectAll"
                                    << "Ctrl+A" << true;
         QTest::newRow("find") << "find"
-                              << "Ctrl+F" << false;
+                              << "Ctrl+F" << true;
         QTest::newRow("replace") << "replace"
-                                 << "Ctrl+R" << false;
+                                 << "Ctrl+R" << true;
         QTest::newRow("fillDown") << "fillDown"
-                                  << "Ctrl+D" << false;
+                                  << "Ctrl+D" << true;
         QTest::newRow("fillSeries") << "fillSeries"
-                                    << "Ctrl+T" << false;
+                                    << "Ctrl+T" << true;
         QTest::newRow("read") << "readScanner"
                               << "F5" << false;
         QTest::newRow("send") << "sendScanner"
                               << "F6" << false;
         QTest::newRow("print") << "print"
-                               << "" << false;
+                               << "" << true;
         QTest::newRow("talkgroups") << "talkgroups"
                                     << "" << false;
         QTest::newRow("updates") << "checkUpdates"
@@ -448,8 +448,9 @@ private slots:
                               QStringLiteral("http://maker.example/downloads"));
         MainWindow &w = f.start();
         QSignalSpy done(&w, &MainWindow::updateCheckFinished);
+        // From the menu the check runs at once and has its answer when the command returns.
         w.action(QStringLiteral("checkUpdates"))->trigger();
-        QVERIFY(done.wait(5000));
+        QCOMPARE(done.size(), 1);
         QCOMPARE(server.requests.size(), 1);
         QVERIFY(server.requests.first().startsWith("GET /jov433/status.txt "));
         QCOMPARE(f.prompter.messages, message.isEmpty() ? QStringList() : QStringList{message});
@@ -473,13 +474,15 @@ private slots:
         QSignalSpy done(&w, &MainWindow::updateCheckFinished);
         QVERIFY(done.wait(5000));
         QVERIFY(f.prompter.messages.isEmpty());
-        // No address configured: the menu command says so, the start-up check stays silent.
+        // No address configured: the menu command says so in a user's words, the start-up check
+        // stays silent.
         f.registry.write_text(QStringLiteral("updateurl"), QString());
         w.checkForUpdates(false);
         QVERIFY(f.prompter.messages.isEmpty());
-        w.checkForUpdates(true);
-        QCOMPARE(f.prompter.messages.size(), 1);
-        QVERIFY(f.prompter.messages.first().contains(QStringLiteral("No address")));
+        w.action(QStringLiteral("checkUpdates"))->trigger();
+        QCOMPARE(f.prompter.messages,
+                 QStringList{QStringLiteral("Checking for updates is not set up in this copy.")});
+        QCOMPARE(done.size(), 3);
     }
 };
 

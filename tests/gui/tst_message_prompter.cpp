@@ -18,6 +18,7 @@ struct BoxPresser
     QMessageBox::StandardButton press = QMessageBox::NoButton;
     QString text, title;
     QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
 
     void arm()
     {
@@ -33,6 +34,7 @@ struct BoxPresser
         text = box->text();
         title = box->windowTitle();
         buttons = box->standardButtons();
+        icon = box->icon();
         if (press == QMessageBox::Escape || !box->button(press))
             QTest::keyClick(box, Qt::Key_Escape);
         else
@@ -84,6 +86,26 @@ private slots:
         QCOMPARE(presser.text, QStringLiteral("Save data?"));
         QCOMPARE(presser.title, QStringLiteral("Warning"));
         QCOMPARE(int(presser.buttons), shown);
+    }
+
+    void askShowsTheGivenIcon()
+    {
+        // The line questions show a question mark, the lost-data warnings the error icon.
+        MessageBoxPrompter prompter;
+        BoxPresser presser;
+        presser.press = QMessageBox::No;
+        presser.arm();
+        QCOMPARE(prompter.ask(QStringLiteral("Continue?"), QStringLiteral("Warning"),
+                              Prompter::YesNo, Prompter::ErrorIcon),
+                 Prompter::No);
+        QCOMPARE(presser.icon, QMessageBox::Critical);
+        QCOMPARE(presser.title, QStringLiteral("Warning"));
+        presser.press = QMessageBox::Cancel;
+        presser.arm();
+        QCOMPARE(prompter.ask(QStringLiteral("Duplicate"), QString(), Prompter::OkCancel,
+                              Prompter::InformationIcon),
+                 Prompter::Cancel);
+        QCOMPARE(presser.icon, QMessageBox::Information);
     }
 
     void messageHasOneOkButton()

@@ -7,44 +7,137 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <QXmlStreamReader>
 
-#include <pugixml.hpp>
-
-#include <cstring>
+#include <memory>
 
 namespace {
 
-QString localName(const pugi::xml_node &n)
+const QString kSoapEnv = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+const QString kWsdl = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
+const QString kWsdlSoap = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
+
+// One element of a request as this service reads it.
+struct Element
 {
-    const char *name = n.name();
-    const char *colon = std::strrchr(name, ':');
-    return QString::fromUtf8(colon ? colon + 1 : name);
+    QString ns;
+    QString local;
+    QXmlStreamAttributes attributes;
+    QString text;
+    std::vector<std::unique_ptr<Element>> children;
+    // xsi:type, its prefix resolved against the declarations in scope: "{uri}local".
+    QString xsiType;
+};
+
+// Reads a request body strictly. False with the problem in *why.
+bool readDocument(const QByteArray &body, Element &root, QString *why)
+{
+    QXmlStreamReader r(body);
+    std::vector<Element *> open;
+    std::vector<QHash<QString, QString>> scopes{
+        {{QStringLiteral("xml"), QStringLiteral("http://www.w3.org/XML/1998/namespace")}}};
+    bool seenRoot = false;
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::DTD:
+            *why = QStringLiteral("A SOAP message must not contain a document type declaration");
+            return false;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (r.processingInstructionTarget().compare(QLatin1String("xml"),
+                                                        Qt::CaseInsensitive) == 0) {
+                *why = QStringLiteral("Misplaced XML declaration at line %1, column %2")
+                           .arg(r.lineNumber())
+                           .arg(r.columnNumber());
+                return false;
+            }
+            break;
+        case QXmlStreamReader::StartElement: {
+            if (open.empty() && seenRoot) {
+                *why = QStringLiteral("More than one document element");
+                return false;
+            }
+            QHash<QString, QString> scope = scopes.back();
+            for (const QXmlStreamNamespaceDeclaration &d : r.namespaceDeclarations())
+                scope.insert(d.prefix().toString(), d.namespaceUri().toString());
+            scopes.push_back(scope);
+            Element *e = &root;
+            if (seenRoot) {
+                open.back()->children.push_back(std::make_unique<Element>());
+                e = open.back()->children.back().get();
+            }
+            seenRoot = true;
+            e->ns = r.namespaceUri().toString();
+            e->local = r.name().toString();
+            e->attributes = r.attributes();
+            for (const QXmlStreamAttribute &a : e->attributes) {
+                if (a.namespaceUri() != kXsi || a.name() != QLatin1String("type"))
+                    continue;
+                const QString value = a.value().toString();
+                const qsizetype colon = value.indexOf(u':');
+                const QString prefix = colon < 0 ? QString() : value.left(colon);
+                if (!scope.contains(prefix)) {
+                    *why = QStringLiteral("Namespace prefix '%1' of xsi:type \"%2\" not declared")
+                               .arg(prefix, value);
+                    return false;
+                }
+                e->xsiType = u'{' + scope.value(prefix) + u'}' + value.mid(colon + 1);
+            }
+            open.push_back(e);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            open.pop_back();
+            scopes.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!open.empty())
+                open.back()->text += r.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (r.hasError()) {
+        *why = QStringLiteral("Request is not well-formed XML: %1 (line %2, column %3)")
+                   .arg(r.errorString())
+                   .arg(r.lineNumber())
+                   .arg(r.columnNumber());
+        return false;
+    }
+    return true;
 }
 
-QString prefixOf(const pugi::xml_node &n)
+const Element *firstChild(const Element &e)
 {
-    const QString name = QString::fromUtf8(n.name());
-    const int colon = name.indexOf(u':');
-    return colon < 0 ? QString() : name.left(colon);
+    return e.children.empty() ? nullptr : e.children.front().get();
 }
 
-// The namespace URI an element's prefix stands for.
-QString namespaceOf(const pugi::xml_node &n)
+const Element *childNamed(const Element &e, const QString &local)
 {
-    const QString prefix = prefixOf(n);
-    const QByteArray attr = prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + prefix.toUtf8();
-    for (pugi::xml_node p = n; p; p = p.parent())
-        if (pugi::xml_attribute a = p.attribute(attr.constData()))
-            return QString::fromUtf8(a.value());
-    return QString();
+    for (const auto &c : e.children)
+        if (c->local == local)
+            return c.get();
+    return nullptr;
 }
 
-pugi::xml_node childByLocal(const pugi::xml_node &n, const char *name)
+// "text/xml; charset=utf-8", in any case and with the charset perhaps quoted.
+bool isXmlUtf8(const QByteArray &contentType)
 {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && localName(c) == QLatin1String(name))
-            return c;
-    return pugi::xml_node();
+    const QList<QByteArray> parts = contentType.split(';');
+    if (parts.value(0).trimmed().toLower() != "text/xml")
+        return false;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray p = parts[i].trimmed();
+        const qsizetype eq = p.indexOf('=');
+        if (eq < 0 || p.left(eq).trimmed().toLower() != "charset")
+            continue;
+        QByteArray v = p.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+            v = v.mid(1, v.size() - 2);
+        return v.toLower() == "utf-8";
+    }
+    return false;
 }
 
 QByteArray faultEnvelope(const QString &code, const QString &text,
@@ -69,21 +162,38 @@ RRTestService::RRTestService(QObject *parent) : QObject(parent), m_server(new QT
     QFile f(fixtureDir() + QStringLiteral("/rr.wsdl"));
     if (f.open(QIODevice::ReadOnly))
         m_wsdl = f.readAll();
-    pugi::xml_document doc;
-    doc.load_buffer(m_wsdl.constData(), size_t(m_wsdl.size()));
-    const pugi::xml_node defs = doc.child("definitions");
-    m_targetNamespace = QString::fromUtf8(defs.attribute("targetNamespace").value());
-    for (pugi::xml_node m = defs.child("message"); m; m = m.next_sibling("message")) {
-        QStringList parts;
-        for (pugi::xml_node p = m.child("part"); p; p = p.next_sibling("part"))
-            parts << QString::fromUtf8(p.attribute("name").value());
-        m_parts.insert(QString::fromUtf8(m.attribute("name").value()), parts);
+    // What the checks need from the service description: the parts of every message and the
+    // SOAPAction of every binding operation.
+    QXmlStreamReader r(m_wsdl);
+    QString message, operation;
+    bool inBinding = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.namespaceUri() == kWsdl && r.name() == QLatin1String("binding"))
+            inBinding = false;
+        if (!r.isStartElement())
+            continue;
+        const QString ns = r.namespaceUri().toString();
+        const QString name = r.name().toString();
+        const QString nameAttr = r.attributes().value(QLatin1String("name")).toString();
+        if (ns == kWsdl && name == QLatin1String("definitions")) {
+            m_targetNamespace = r.attributes().value(QLatin1String("targetNamespace")).toString();
+        } else if (ns == kWsdl && name == QLatin1String("message")) {
+            message = nameAttr;
+            m_parts.insert(message, {});
+        } else if (ns == kWsdl && name == QLatin1String("part")) {
+            m_parts[message] << nameAttr;
+        } else if (ns == kWsdl && name == QLatin1String("binding")) {
+            inBinding = true;
+        } else if (inBinding && ns == kWsdl && name == QLatin1String("operation")) {
+            operation = nameAttr;
+        } else if (inBinding && ns == kWsdlSoap && name == QLatin1String("operation")) {
+            m_soapActions.insert(operation,
+                                 r.attributes().value(QLatin1String("soapAction")).toString());
+        }
     }
-    const pugi::xml_node binding = defs.child("binding");
-    for (pugi::xml_node o = binding.child("operation"); o; o = o.next_sibling("operation"))
-        m_soapActions.insert(
-            QString::fromUtf8(o.attribute("name").value()),
-            QString::fromUtf8(o.child("soap:operation").attribute("soapAction").value()));
+    if (r.hasError() || m_soapActions.isEmpty())
+        m_wsdl.clear(); // start() then fails
     connect(m_server, &QTcpServer::newConnection, this, &RRTestService::onNewConnection);
 }
 
@@ -161,12 +271,16 @@ void RRTestService::onReadyRead(QTcpSocket *socket)
             continue;
         const QByteArray name = line.left(colon).trimmed().toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name == "content-length")
+        if (name == "content-length") {
             contentLength = value.toLongLong();
-        else if (name == "soapaction")
+        } else if (name == "soapaction") {
             req.soapAction = value;
-        else if (name == "authorization")
+            req.hasSoapAction = true;
+        } else if (name == "content-type") {
+            req.contentType = value;
+        } else if (name == "authorization") {
             req.authorization = value;
+        }
     }
     if (buf.size() < headerEnd + 4 + contentLength)
         return; // body still coming
@@ -227,69 +341,91 @@ void RRTestService::handle(QTcpSocket *socket, Request &req)
     send(socket, status, body);
 }
 
+QStringList RRTestService::refusals() const
+{
+    QStringList out;
+    for (const Request &r : requests)
+        if (!r.refusal.isEmpty())
+            out << r.refusal;
+    return out;
+}
+
 QByteArray RRTestService::soapReply(Request &req, int *status, int *delayMs, bool *drop)
 {
     *status = 500;
-    pugi::xml_document doc;
-    if (!doc.load_buffer(req.body.constData(), size_t(req.body.size())))
-        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Bad XML"));
-    const pugi::xml_node envelope = doc.document_element();
-    const pugi::xml_node bodyNode = childByLocal(envelope, "Body");
-    pugi::xml_node method = bodyNode.first_child();
-    while (method && method.type() != pugi::node_element)
-        method = method.next_sibling();
-    req.operation = localName(method);
-    req.methodNamespace = namespaceOf(method);
+    const auto refuse = [&](const QString &why) {
+        req.refusal = why;
+        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"), why);
+    };
+    if (!isXmlUtf8(req.contentType))
+        return refuse(QStringLiteral("Content-Type must be text/xml; charset=utf-8, not \"%1\"")
+                          .arg(QString::fromLatin1(req.contentType)));
+    if (!req.hasSoapAction)
+        return refuse(QStringLiteral("Request has no SOAPAction header"));
+    Element envelope;
+    QString why;
+    if (!readDocument(req.body, envelope, &why))
+        return refuse(why);
+    if (envelope.local != QLatin1String("Envelope") || envelope.ns != kSoapEnv)
+        return refuse(QStringLiteral("Request is not a SOAP 1.1 Envelope: {%1}%2")
+                          .arg(envelope.ns, envelope.local));
+    const Element *bodyNode = firstChild(envelope);
+    if (bodyNode && bodyNode->local == QLatin1String("Header") && bodyNode->ns == kSoapEnv)
+        bodyNode = envelope.children.size() > 1 ? envelope.children[1].get() : nullptr;
+    if (!bodyNode || bodyNode->local != QLatin1String("Body") || bodyNode->ns != kSoapEnv)
+        return refuse(QStringLiteral("Request has no SOAP Body"));
+    const Element *method = firstChild(*bodyNode);
+    if (!method)
+        return refuse(QStringLiteral("SOAP Body is empty"));
+    req.operation = method->local;
+    req.methodNamespace = method->ns;
     const QString op = req.operation;
     if (!m_soapActions.contains(op))
-        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
-                             QStringLiteral("Unknown method ") + op);
+        return refuse(QStringLiteral("Unknown method ") + op);
     QByteArray action = req.soapAction;
     if (action.startsWith('"') && action.endsWith('"') && action.size() >= 2)
         action = action.mid(1, action.size() - 2);
     if (QString::fromUtf8(action) != m_soapActions.value(op))
-        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
-                             QStringLiteral("Wrong SOAPAction ") + QString::fromUtf8(action));
+        return refuse(QStringLiteral("Wrong SOAPAction ") + QString::fromUtf8(action));
     const QString expectedNs =
         m_targetNamespace +
         (op == QLatin1String("getCountyInfo") ? QStringLiteral("/") : QString());
     if (req.methodNamespace != expectedNs)
-        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
-                             QStringLiteral("Wrong namespace ") + req.methodNamespace);
+        return refuse(QStringLiteral("Wrong namespace ") + req.methodNamespace);
 
     QStringList names;
-    QList<pugi::xml_node> values;
-    for (pugi::xml_node c = method.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element)
-            continue;
-        names << localName(c);
-        values << c;
+    for (const auto &c : method->children) {
+        names << c->local;
+        req.params << qMakePair(c->local, c->text);
     }
     if (names != m_parts.value(op))
-        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
-                             QStringLiteral("Bad parameters: ") + names.join(u','));
-    const pugi::xml_node auth = values.last();
-    const auto field = [&](const char *n) {
-        return QString::fromUtf8(childByLocal(auth, n).child_value());
-    };
-    if (field("username") != user || field("password") != password || field("appKey") != appKey ||
-        field("version") != QLatin1String("4")) {
+        return refuse(QStringLiteral("Bad parameters: ") + names.join(u','));
+    const Element &auth = *method->children.back();
+    req.authType = auth.xsiType;
+    for (const auto &c : auth.children)
+        req.auth.insert(c->local, c->text);
+    if (req.auth.value(QStringLiteral("username")) != user ||
+        req.auth.value(QStringLiteral("password")) != password ||
+        req.auth.value(QStringLiteral("appKey")) != appKey ||
+        req.auth.value(QStringLiteral("version")) != QLatin1String("4")) {
         if (!echoRefusedLogin)
             return faultEnvelope(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Invalid login"));
-        const QString given = field("password");
+        const QString given = req.auth.value(QStringLiteral("password"));
         QByteArray attr = given.toUtf8();
         attr.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
-        const QByteArray detail =
-            "<given password=\"" + attr + "\">" +
-            QUrl::toPercentEncoding(given) + " Basic " +
-            (field("username") + u':' + given).toUtf8().toBase64() + "</given>";
+        const QByteArray detail = "<given password=\"" + attr + "\">" +
+                                  QUrl::toPercentEncoding(given) + " Basic " +
+                                  (req.auth.value(QStringLiteral("username")) + u':' + given)
+                                      .toUtf8()
+                                      .toBase64() +
+                                  "</given>";
         return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
                              QStringLiteral("Invalid login for password ") + given, detail);
     }
 
     QStringList params;
-    for (qsizetype i = 0; i + 1 < values.size(); ++i)
-        params << QString::fromUtf8(values[i].child_value());
+    for (qsizetype i = 0; i + 1 < req.params.size(); ++i)
+        params << req.params[i].second;
     if (params.value(0) == QLatin1String("9002")) {
         *drop = true;
         return QByteArray();

@@ -1,10 +1,9 @@
 // Every RadioReference call against the local test service: the records each fills, the text
 // rules (commas, "All", null counties, band-plan offsets, numbers from text) and that a failed
 // call leaves its target alone.
-#include "core/prompter.h"
+#include "test_helpers.h"
 #include "webimport/rr_service.h"
 #include "webimport/soap_client.h"
-#include "test_helpers.h"
 
 #include <QTest>
 
@@ -35,7 +34,6 @@ private slots:
 private:
     std::unique_ptr<RRTestService> m_service;
     std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPrompter m_prompter;
     std::unique_ptr<SoapClient> m_client;
     std::unique_ptr<RRService> m_rr;
 };
@@ -45,8 +43,7 @@ void TestRRService::init()
     m_service = std::make_unique<RRTestService>();
     QVERIFY(m_service->start());
     m_dir = std::make_unique<QTemporaryDir>();
-    m_prompter = ScriptedPrompter();
-    m_client = std::make_unique<SoapClient>(testConfig(*m_service, *m_dir), m_prompter);
+    m_client = std::make_unique<SoapClient>(testConfig(*m_service, *m_dir));
     m_client->setLogin(m_service->user, m_service->password);
     QVERIFY(m_client->InitSoap());
     m_rr = std::make_unique<RRService>(*m_client);
@@ -54,7 +51,9 @@ void TestRRService::init()
 
 void TestRRService::cleanup()
 {
-    QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.join(u'\n')));
+    QVERIFY2(m_client->messages().isEmpty(), qPrintable(m_client->messages().join(u'\n')));
+    // Every request passed the service's own strict reading.
+    QVERIFY2(m_service->refusals().isEmpty(), qPrintable(m_service->refusals().join(u'\n')));
     m_rr.reset();
     m_client.reset();
     m_service.reset();
@@ -377,8 +376,8 @@ void TestRRService::failedCallsKeepTargets()
     QVERIFY(!rr.getTrsSites(9002));        // connection dropped
     QVERIFY(!rr.getTrsTalkgroupCats(777)); // no such record: fault
     QVERIFY(!rr.getSubcatFreqs(9002, freqs));
-    QCOMPARE(m_prompter.messages.size(), 2 + 1 + 2 + 1);
-    m_prompter.messages.clear();
+    QCOMPARE(m_client->messages().size(), 2 + 1 + 2 + 1);
+    m_client->takeMessages();
 
     QCOMPARE(rr.states.size(), 3);
     QCOMPARE(rr.sites.size(), 3);

@@ -1,14 +1,16 @@
 // The generic SOAP client: service description, cache, call preparation, transport failures,
 // faults and logs, against the local test service over real sockets.
-#include "core/prompter.h"
+#include "test_helpers.h"
 #include "webimport/rr_service.h"
 #include "webimport/soap_client.h"
-#include "test_helpers.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 using namespace jov;
 
@@ -39,6 +41,42 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// One POST written by hand, for requests the client would never send.
+struct RawReply
+{
+    int status = 0;
+    QByteArray body;
+};
+
+RawReply rawPost(quint16 port, const QByteArray &headers, const QByteArray &body)
+{
+    RawReply r;
+    QTcpSocket s;
+    QSignalSpy connected(&s, &QTcpSocket::connected);
+    QSignalSpy closed(&s, &QTcpSocket::disconnected);
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!connected.wait(5000))
+        return r;
+    s.write("POST /soap2/index.php HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers +
+            "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    if (!closed.wait(5000))
+        return r;
+    const QByteArray all = s.readAll();
+    r.status = all.mid(9, 3).toInt(); // "HTTP/1.1 500 ..."
+    r.body = all.mid(all.indexOf("\r\n\r\n") + 4);
+    return r;
+}
+
+// The text of the first element with this local name, read with a parser the client does not use.
+QString elementText(const QByteArray &xml, QStringView local)
+{
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == local)
+            return r.readElementText(QXmlStreamReader::IncludeChildElements);
+    return QString();
+}
+
 } // namespace
 
 class TestSoapClient : public QObject
@@ -60,6 +98,11 @@ private slots:
     void downloadFailures();
 
     void requestEnvelope();
+    void requestIsOneWellFormedDocument_data();
+    void requestIsOneWellFormedDocument();
+    void unsendableTextIsRefused();
+    void serviceRefusesMalformedRequests_data();
+    void serviceRefusesMalformedRequests();
     void faultIsShownAndLogged();
     void passwordNeverReachesTheFaultLog_data();
     void passwordNeverReachesTheFaultLog();
@@ -208,10 +251,9 @@ void TestSoapClient::preparesEveryOperation()
     writeFile(dir.path() + QStringLiteral("/RR_Soap.wsdl"), fixtureWsdl());
     SoapConfig c;
     c.dataFolder = dir.path();
-    ScriptedPrompter prompter;
-    SoapClient client(c, prompter);
+    SoapClient client(c);
     QVERIFY(client.InitSoap());
-    QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(client.messages().isEmpty());
 
     for (int n = 0; n < RROperationCount; ++n) {
         const QString name = rr_operation_name(n);
@@ -257,13 +299,12 @@ void TestSoapClient::downloadsAndCachesTheDescription()
     RRTestService service;
     QVERIFY(service.start());
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    SoapClient client(testConfig(service, dir), prompter);
+    SoapClient client(testConfig(service, dir));
     client.setLogin(service.user, service.password);
 
     QVERIFY(client.InitSoap());
     QVERIFY(client.soapReady());
-    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(u'\n')));
+    QVERIFY2(client.messages().isEmpty(), qPrintable(client.messages().join(u'\n')));
     QCOMPARE(service.wsdlRequests(), 1);
     QCOMPARE(service.requests.first().target, QByteArray("/soap2/?wsdl&v=4"));
     QCOMPARE(readAll(client.cacheFile()), fixtureWsdl());
@@ -290,11 +331,10 @@ void TestSoapClient::cachedDescriptionNeedsNoNetwork()
     wsdl.replace("\n", "\r\n").replace(" xmlns:tns=", "\r\nxmlns:tns=");
     writeFile(c.dataFolder + QStringLiteral("/RR_Soap.wsdl"), wsdl);
 
-    ScriptedPrompter prompter;
-    SoapClient client(c, prompter);
+    SoapClient client(c);
     client.setLogin(QStringLiteral("u"), QStringLiteral("p"));
     QVERIFY(client.InitSoap());
-    QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(client.messages().isEmpty());
     QCOMPARE(client.wsdl().portOperations.size(), RROperationCount);
     QCOMPARE(client.wsdl().xmlnsTns, kTns);
 }
@@ -304,8 +344,7 @@ void TestSoapClient::unusableCacheIsFetchedAgain()
     RRTestService service;
     QVERIFY(service.start());
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    SoapClient client(testConfig(service, dir), prompter);
+    SoapClient client(testConfig(service, dir));
     client.setLogin(service.user, service.password);
     writeFile(client.cacheFile(), "<definitions xmlns=\"cut off");
 
@@ -367,12 +406,11 @@ void TestSoapClient::downloadFailures()
         if (m.contains(QLatin1String("%1")))
             m = m.arg(c.endpoint);
 
-    ScriptedPrompter prompter;
-    SoapClient client(c, prompter);
+    SoapClient client(c);
     client.setLogin(service.user, password);
     QVERIFY(!client.InitSoap());
     QVERIFY(!client.soapReady());
-    QCOMPARE(prompter.messages, messages);
+    QCOMPARE(client.messages(), messages);
     QCOMPARE(service.requests.size(), requests);
     QVERIFY(!QFile::exists(client.cacheFile()));
 }
@@ -383,8 +421,7 @@ void TestSoapClient::requestEnvelope()
     RRTestService service;
     QVERIFY(service.start());
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    SoapClient client(testConfig(service, dir), prompter);
+    SoapClient client(testConfig(service, dir));
     client.setLogin(service.user, service.password);
     QVERIFY(client.InitSoap());
     RRService rr(client);
@@ -392,30 +429,189 @@ void TestSoapClient::requestEnvelope()
     QList<RRTalkgroup> tgs;
     QVERIFY(rr.getTrsTalkgroups(100, 1, tgs));
     QVERIFY(rr.getCountyInfo(1));
-    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(u'\n')));
+    QVERIFY2(client.messages().isEmpty(), qPrintable(client.messages().join(u'\n')));
 
+    QVERIFY2(service.refusals().isEmpty(), qPrintable(service.refusals().join(u'\n')));
+
+    // As the service read it, not as the client meant it.
     const RRTestService::Request &tg = service.requests.at(1);
     QCOMPARE(tg.target, QByteArray("/soap2/index.php"));
+    QCOMPARE(tg.contentType, QByteArray("text/xml; charset=utf-8"));
     QCOMPARE(tg.soapAction, QByteArray("\"http://api.radioreference.com/soap2#getTrsTalkgroups\""));
     QCOMPARE(tg.operation, QStringLiteral("getTrsTalkgroups"));
     QCOMPARE(tg.methodNamespace, kTns);
-    pugi::xml_document doc;
-    QVERIFY(doc.load_buffer(tg.body.constData(), size_t(tg.body.size())));
-    const pugi::xml_node method = doc.document_element().first_child().first_child();
     QStringList params;
-    for (pugi::xml_node p = method.first_child(); p; p = p.next_sibling())
-        params << QString::fromUtf8(p.name()) + u'=' + QString::fromUtf8(p.child_value());
+    for (const auto &p : tg.params)
+        params << p.first + u'=' + p.second;
     QCOMPARE(params, (QStringList{QStringLiteral("sid=100"), QStringLiteral("tgCid=1"),
                                   QStringLiteral("tgTag=0"), QStringLiteral("tgDec=0"),
                                   QStringLiteral("authInfo=")}));
-    const pugi::xml_node auth = method.last_child();
-    QCOMPARE(QString::fromUtf8(auth.child("password").child_value()), service.password);
-    QCOMPARE(QString::fromUtf8(auth.child("appKey").child_value()), QStringLiteral("12345678"));
-    QCOMPARE(QString::fromUtf8(auth.child("version").child_value()), QStringLiteral("4"));
-    QCOMPARE(QString::fromUtf8(auth.attribute("xsi:type").value()), QStringLiteral("ns1:authInfo"));
+    QCOMPARE(tg.auth.value(QStringLiteral("username")), service.user);
+    QCOMPARE(tg.auth.value(QStringLiteral("password")), service.password);
+    QCOMPARE(tg.auth.value(QStringLiteral("appKey")), QStringLiteral("12345678"));
+    QCOMPARE(tg.auth.value(QStringLiteral("version")), QStringLiteral("4"));
+    QCOMPARE(tg.authType, u'{' + kTns + QStringLiteral("}authInfo"));
 
     // The county call alone carries the namespace with a trailing "/".
     QCOMPARE(service.requests.at(2).methodNamespace, kTns + u'/');
+}
+
+// Read back with QXmlStreamReader, which the client does not use: one declaration, at the very
+// start, and every text as it was given.
+void TestSoapClient::requestIsOneWellFormedDocument_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QStringLiteral("scanfan");
+    QTest::newRow("markup characters") << QStringLiteral("a&b<c>\"d'e]]>f");
+    QTest::newRow("beyond ASCII") << QStringLiteral("Z\u00fcrich \u2713 \U0001D11E");
+    QTest::newRow("empty") << QString();
+}
+
+void TestSoapClient::requestIsOneWellFormedDocument()
+{
+    QFETCH(QString, text);
+    SoapEnvelope env;
+    env.setMethod(QStringLiteral("getTag"), kTns);
+    env.addInt(QStringLiteral("id"), -7);
+    env.addText(QStringLiteral("name"), text);
+    env.addStruct(QStringLiteral("authInfo"),
+                  {{QStringLiteral("username"), text}, {QStringLiteral("password"), text}},
+                  QStringLiteral("tns:authInfo"));
+    QVERIFY(env.canSerialize());
+
+    for (const QString &mask : {QString(), QStringLiteral("password")}) {
+        const QByteArray xml = env.serialize(mask);
+        QVERIFY2(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><"), xml.constData());
+        QCOMPARE(xml.count("<?xml"), 1);
+        QXmlStreamReader r(xml);
+        QStringList seen;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement())
+                seen << r.namespaceUri().toString() + u'|' + r.name().toString();
+        }
+        QVERIFY2(!r.hasError(), qPrintable(r.errorString() + u'\n' + QString::fromUtf8(xml)));
+        QCOMPARE(seen.first(),
+                 QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/|Envelope"));
+        QCOMPARE(seen.at(1), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/|Body"));
+        QCOMPARE(seen.at(2), kTns + QStringLiteral("|getTag"));
+        QCOMPARE(elementText(xml, u"id"), QStringLiteral("-7"));
+        QCOMPARE(elementText(xml, u"name"), text);
+        QCOMPARE(elementText(xml, u"username"), text);
+        QCOMPARE(elementText(xml, u"password"), mask.isEmpty() ? text : QStringLiteral("********"));
+    }
+}
+
+// A text XML cannot carry would make the request malformed: it is not sent at all.
+void TestSoapClient::unsendableTextIsRefused()
+{
+    RRTestService service;
+    service.password = QStringLiteral("pass\x01word");
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    SoapConfig c = testConfig(service, dir);
+    writeFile(c.dataFolder + QStringLiteral("/RR_Soap.wsdl"), fixtureWsdl());
+    SoapClient client(c);
+    client.setLogin(service.user, service.password);
+    QVERIFY(client.InitSoap());
+    RRService rr(client);
+
+    QVERIFY(!rr.getUserData());
+    QCOMPARE(client.messages(),
+             QStringList{QStringLiteral("Oeps, an error occurred: 9008 - \"password\" holds a "
+                                        "character that cannot be sent")});
+    QVERIFY(service.requests.isEmpty());
+
+    SoapEnvelope env;
+    env.addText(QStringLiteral("name"), QString(QChar(0xD800)) + u'x'); // a lone surrogate
+    QString why;
+    QVERIFY(!env.canSerialize(&why));
+    QVERIFY(why.contains(QLatin1String("\"name\"")));
+}
+
+// The test service itself: a request a strict server refuses is refused here too, with a fault
+// naming the problem; the well-formed one next to it is served.
+void TestSoapClient::serviceRefusesMalformedRequests_data()
+{
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("problem"); // empty: served
+
+    const QByteArray headers = "Content-Type: text/xml; charset=utf-8\r\n"
+                               "SOAPAction: \"http://api.radioreference.com/soap2#getTag\"\r\n";
+    const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const QByteArray body =
+        decl + "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><SOAP-ENV:Body>"
+               "<ns1:getTag xmlns:ns1=\"http://api.radioreference.com/soap2\">"
+               "<id xsi:type=\"xsd:int\">0</id><authInfo xsi:type=\"ns1:authInfo\">"
+               "<username>scanfan</username><password>pa55:word&amp;&lt;x&gt;</password>"
+               "<appKey>12345678</appKey><version>4</version></authInfo></ns1:getTag>"
+               "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    const auto edit = [](QByteArray b, const char *from, const char *to) {
+        return b.replace(from, to);
+    };
+
+    QTest::newRow("well-formed") << headers << body << QString();
+    QTest::newRow("header values in other case")
+        << QByteArray(headers).replace("text/xml; charset=utf-8", "Text/XML; Charset=\"UTF-8\"")
+        << body << QString();
+    QTest::newRow("no declaration") << headers << body.mid(decl.size()) << QString();
+    QTest::newRow("two declarations")
+        << headers << decl + body << QStringLiteral("XML declaration not at start");
+    QTest::newRow("blank before the declaration")
+        << headers << " " + body << QStringLiteral("XML declaration not at start");
+    QTest::newRow("declaration at the end")
+        << headers << body + decl << QStringLiteral("XML declaration not at start");
+    QTest::newRow("undeclared element prefix")
+        << headers << edit(body, " xmlns:ns1=\"http://api.radioreference.com/soap2\"", "")
+        << QStringLiteral("Namespace prefix 'ns1' not declared");
+    QTest::newRow("undeclared prefix in xsi:type")
+        << headers << edit(body, "\"ns1:authInfo\"", "\"tns:authInfo\"")
+        << QStringLiteral("Namespace prefix 'tns' of xsi:type");
+    QTest::newRow("mismatched tag")
+        << headers << edit(body, "</id>", "</ix>") << QStringLiteral("not well-formed");
+    QTest::newRow("control character")
+        << headers << edit(body, "pa55", "pa&#1;55") << QStringLiteral("not well-formed");
+    QTest::newRow("document type declaration")
+        << headers << edit(body, "?><SOAP-ENV:Envelope", "?><!DOCTYPE x><SOAP-ENV:Envelope")
+        << QStringLiteral("document type declaration");
+    QTest::newRow("SOAP 1.2 envelope") << headers
+                                       << edit(body, "http://schemas.xmlsoap.org/soap/envelope/",
+                                               "http://www.w3.org/2003/05/soap-envelope")
+                                       << QStringLiteral("not a SOAP 1.1 Envelope");
+    QTest::newRow("no body") << headers << edit(body, "SOAP-ENV:Body", "SOAP-ENV:Header")
+                             << QStringLiteral("no SOAP Body");
+    QTest::newRow("plain text") << QByteArray(headers).replace("text/xml", "text/plain") << body
+                                << QStringLiteral("Content-Type must be text/xml; charset=utf-8");
+    QTest::newRow("no charset") << QByteArray(headers).replace("; charset=utf-8", "") << body
+                                << QStringLiteral("Content-Type must be text/xml; charset=utf-8");
+    QTest::newRow("no SOAPAction") << QByteArray(headers).left(headers.indexOf("SOAPAction"))
+                                   << body << QStringLiteral("no SOAPAction header");
+}
+
+void TestSoapClient::serviceRefusesMalformedRequests()
+{
+    QFETCH(QByteArray, headers);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, problem);
+
+    RRTestService service;
+    QVERIFY(service.start());
+    const RawReply reply = rawPost(service.port(), headers, body);
+    QCOMPARE(service.requests.size(), 1);
+    if (problem.isEmpty()) {
+        QCOMPARE(reply.status, 200);
+        QVERIFY(service.refusals().isEmpty());
+        QCOMPARE(service.requests.first().operation, QStringLiteral("getTag"));
+        return;
+    }
+    QCOMPARE(reply.status, 500);
+    QCOMPARE(elementText(reply.body, u"faultcode"), QStringLiteral("SOAP-ENV:Client"));
+    const QString faultString = elementText(reply.body, u"faultstring");
+    QVERIFY2(faultString.contains(problem), qPrintable(faultString));
+    QCOMPARE(service.refusals(), QStringList{faultString});
 }
 
 void TestSoapClient::faultIsShownAndLogged()
@@ -423,15 +619,14 @@ void TestSoapClient::faultIsShownAndLogged()
     RRTestService service;
     QVERIFY(service.start());
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    SoapClient client(testConfig(service, dir), prompter);
+    SoapClient client(testConfig(service, dir));
     client.setLogin(service.user, service.password);
     QVERIFY(client.InitSoap());
     RRService rr(client);
 
     QVERIFY(!rr.getCountyInfo(9003));
     QCOMPARE(
-        prompter.messages,
+        client.messages(),
         (QStringList{QStringLiteral("FaultCode:   SOAP-ENV:Client\n"
                                     "FaultActor:  http://api.radioreference.com/soap2/index.php\n"
                                     "FaultString: Invalid county\n"
@@ -449,7 +644,7 @@ void TestSoapClient::faultIsShownAndLogged()
     client.config().appKey = 87654321;
     QVERIFY(client.InitSoap());
     QVERIFY(!rr.getCountryInfo(1));
-    QVERIFY(prompter.messages.at(2).contains(QLatin1String("FaultString: Invalid login")));
+    QVERIFY(client.messages().at(2).contains(QLatin1String("FaultString: Invalid login")));
     const QByteArray log2 = readAll(client.faultLogFile());
     QCOMPARE(log2.count("PW:********"), 2);
     QVERIFY(log2.contains("Key:87654321"));
@@ -577,16 +772,15 @@ void TestSoapClient::callFailures()
     c.timeoutMs = timeoutMs;
     c.maxReplyBytes = maxBytes;
     writeFile(c.dataFolder + QStringLiteral("/RR_Soap.wsdl"), fixtureWsdl());
-    ScriptedPrompter prompter;
-    SoapClient client(c, prompter);
+    SoapClient client(c);
     client.setLogin(service.user, service.password);
     QVERIFY(client.InitSoap());
     RRService rr(client);
     rr.countyInfo.countyName = QStringLiteral("before");
 
     QVERIFY(!rr.getCountyInfo(ctid));
-    QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY2(prompter.messages.first().startsWith(message), qPrintable(prompter.messages.first()));
+    QCOMPARE(client.messages().size(), 1);
+    QVERIFY2(client.messages().first().startsWith(message), qPrintable(client.messages().first()));
     QCOMPARE(rr.countyInfo.countyName, QStringLiteral("before"));
     QVERIFY(!QFile::exists(client.faultLogFile()));
 }
@@ -596,23 +790,22 @@ void TestSoapClient::unexpectedReturnKeepsTarget()
     RRTestService service;
     QVERIFY(service.start());
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    SoapClient client(testConfig(service, dir), prompter);
+    SoapClient client(testConfig(service, dir));
     client.setLogin(service.user, service.password);
     QVERIFY(client.InitSoap());
     RRService rr(client);
 
     QVERIFY(rr.getAgencyInfo(5));
     QVERIFY(!rr.getAgencyInfo(9004));
-    QCOMPARE(prompter.messages, QStringList{QStringLiteral(
+    QCOMPARE(client.messages(), QStringList{QStringLiteral(
                                     "Unexpected Return:getCountyInfoResponse - getAgencyInfo")});
     QCOMPARE(rr.agencyInfo.aid, 5);
 
     // A reply that is no XML at all.
     QVERIFY(rr.getTrsDetails(100));
     QVERIFY(!rr.getTrsDetails(9005));
-    QCOMPARE(prompter.messages.size(), 2);
-    QVERIFY(prompter.messages.last().startsWith(
+    QCOMPARE(client.messages().size(), 2);
+    QVERIFY(client.messages().last().startsWith(
         QLatin1String("Oeps, an error occurred: 9004 - The reply is not XML")));
     QCOMPARE(rr.trsDetails.sName, QStringLiteral("East Bay Regional"));
 }
@@ -626,14 +819,13 @@ void TestSoapClient::missingOperationSendsNothing()
     QByteArray wsdl = fixtureWsdl();
     wsdl.replace("<operation name=\"getUserData\">", "<operation name=\"getUserDataOld\">");
     writeFile(c.dataFolder + QStringLiteral("/RR_Soap.wsdl"), wsdl);
-    ScriptedPrompter prompter;
-    SoapClient client(c, prompter);
+    SoapClient client(c);
     client.setLogin(service.user, service.password);
     QVERIFY(client.InitSoap());
     RRService rr(client);
 
     QVERIFY(!rr.getUserData());
-    QCOMPARE(prompter.messages,
+    QCOMPARE(client.messages(),
              QStringList{QStringLiteral("Oeps, an error occurred: 9005 - The service description "
                                         "has no operation \"getUserData\"")});
     QVERIFY(service.requests.isEmpty());
@@ -647,8 +839,7 @@ void TestSoapClient::overlappingCallsAreRefused()
     service.slowMs = 400;
     QVERIFY(service.start());
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    SoapClient client(testConfig(service, dir), prompter);
+    SoapClient client(testConfig(service, dir));
     client.setLogin(service.user, service.password);
     QVERIFY(client.InitSoap());
     RRService rr(client);
@@ -665,17 +856,17 @@ void TestSoapClient::overlappingCallsAreRefused()
     QVERIFY(!nestedInit);
     const QString busy = QStringLiteral(
         "Oeps, an error occurred: 9007 - Another call to the service is still running");
-    QCOMPARE(prompter.messages, (QStringList{busy, busy}));
+    QCOMPARE(client.messages(), (QStringList{busy, busy}));
     QCOMPARE(rr.countyInfo.ctid, 9001);
     QCOMPARE(rr.countyInfo.cats.size(), 2);
     QCOMPARE(service.countOf(QStringLiteral("getSubcatFreqs")), 0);
 
     // Afterwards calls run again.
-    prompter.messages.clear();
+    client.takeMessages();
     QList<RRFrequency> freqs;
     QVERIFY(rr.getSubcatFreqs(100, freqs));
     QVERIFY(client.InitSoap());
-    QVERIFY(prompter.messages.isEmpty());
+    QVERIFY(client.messages().isEmpty());
 }
 
 void TestSoapClient::traceLog()
@@ -686,8 +877,7 @@ void TestSoapClient::traceLog()
     SoapConfig c = testConfig(service, dir);
     c.debug = true;
     QDir().mkpath(c.documentsFolder);
-    ScriptedPrompter prompter;
-    SoapClient client(c, prompter);
+    SoapClient client(c);
     client.setLogin(service.user, service.password);
     QVERIFY(client.InitSoap());
     RRService rr(client);
@@ -718,10 +908,10 @@ void TestSoapClient::traceLog()
     const qint64 size = QFileInfo(client.traceFile()).size();
     client.SoapLog(QStringLiteral("not written"));
     QCOMPARE(QFileInfo(client.traceFile()).size(), size);
-    prompter.messages.clear();
+    client.takeMessages();
     client.SoapLog(QString(), true);
     QVERIFY(!QFile::exists(client.traceFile()));
-    QCOMPARE(prompter.messages, QStringList{QStringLiteral("Log file deleted.")});
+    QCOMPARE(client.messages(), QStringList{QStringLiteral("Log file deleted.")});
 }
 
 QTEST_GUILESS_MAIN(TestSoapClient)

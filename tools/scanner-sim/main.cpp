@@ -3,7 +3,6 @@
 // It opens a pseudo-terminal pair, prints the device the program should open on its first line,
 // and then answers frames the way the scanner does until it is killed (or, with --once, until
 // the closing frame). See docs/scanner-link.md.
-#include "comms/frame.h"
 #include "sim_scanner.h"
 
 #include <QCommandLineParser>
@@ -158,7 +157,7 @@ int main(int argc, char **argv)
             log_line(QStringLiteral("cannot save %1: %2").arg(memoryFile, error));
     };
 
-    jov::FrameReader reader;
+    jov::sim::FrameDecoder reader;
     QByteArray out;
     qint64 garbleCount = 0;
     int framesSeen = 0;
@@ -185,7 +184,7 @@ int main(int argc, char **argv)
             const ssize_t n = ::read(master, buf, sizeof buf);
             if (n > 0) {
                 reader.feed(QByteArray(buf, int(n)));
-                jov::Frame frame;
+                jov::sim::SimFrame frame;
                 QStringList problems;
                 QStringList traceLines;
                 while (reader.next(frame, &problems)) {
@@ -193,7 +192,7 @@ int main(int argc, char **argv)
                     QByteArray reply =
                         mute ? QByteArray()
                              : scanner.handle(frame, &problems, trace ? &traceLines : nullptr);
-                    if (frame.direction == jov::DirRequest &&
+                    if (frame.direction == jov::sim::SimRequest &&
                         drops.contains(QString::fromLatin1(frame.payload))) {
                         traceLines << QStringLiteral("dropping the reply to %1")
                                           .arg(QString::fromLatin1(frame.payload));

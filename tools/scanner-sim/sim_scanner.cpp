@@ -29,24 +29,24 @@ QString reply_id(const QString &id)
 
 SimScanner::SimScanner(const QString &identText) : m_ident(identText) {}
 
-QByteArray SimScanner::handle(const Frame &f, QStringList *problems, QStringList *trace)
+QByteArray SimScanner::handle(const SimFrame &f, QStringList *problems, QStringList *trace)
 {
     const QString payload = QString::fromLatin1(f.payload);
     if (trace)
         *trace << QStringLiteral("type %1 dir %2: %3").arg(f.type).arg(f.direction).arg(payload);
-    if (f.direction == DirToScanner) {
+    if (f.direction == SimToScanner) {
         switch (f.type) {
-        case TypeIdentify:
+        case SimIdentify:
             return m_ident.isEmpty() ? QByteArray()
-                                     : build_frame(TypeIdentify, DirToScanner, m_ident);
-        case TypeClosing:
+                                     : encode_frame(SimIdentify, SimToScanner, m_ident);
+        case SimClosing:
             m_closing = true;
             return {};
-        case TypeChannel:
-        case TypeTrunk:
-        case TypeTalkgroup:
-        case TypeTalkgroupEmpty:
-        case TypeChainSearch:
+        case SimChannel:
+        case SimTrunk:
+        case SimTalkgroup:
+        case SimTalkgroupEmpty:
+        case SimChainSearch:
             if (storeRecord(f.type, payload, problems))
                 ++m_recordsStored;
             return {};
@@ -59,16 +59,16 @@ QByteArray SimScanner::handle(const Frame &f, QStringList *problems, QStringList
     static const QRegularExpression request(QStringLiteral("^([CBIJ])([0-9]+)$"));
     const auto m = request.match(payload);
     const int num = m.hasMatch() ? m.captured(2).toInt() : -1;
-    if (f.direction == DirRequest && m.hasMatch()) {
+    if (f.direction == SimRequest && m.hasMatch()) {
         const QString letter = m.captured(1);
-        if (f.type == TypeChannel && letter == QLatin1String("C") && num >= 1 && num <= 901 &&
+        if (f.type == SimChannel && letter == QLatin1String("C") && num >= 1 && num <= 901 &&
             num % 100 == 1)
             return channelBankReply(num / 100);
-        if (f.type == TypeTrunk && letter == QLatin1String("B") && num >= 1 && num <= 10)
+        if (f.type == SimTrunk && letter == QLatin1String("B") && num >= 1 && num <= 10)
             return trunkReply(num - 1);
-        if (f.type == TypeTalkgroup && letter == QLatin1String("I") && num >= 1 && num <= 100)
+        if (f.type == SimTalkgroup && letter == QLatin1String("I") && num >= 1 && num <= 100)
             return groupReply(num);
-        if (f.type == TypeChainSearch && letter == QLatin1String("J") && num == 1)
+        if (f.type == SimChainSearch && letter == QLatin1String("J") && num == 1)
             return chainReply();
     }
     if (problems)
@@ -95,7 +95,7 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
         return false;
     };
     switch (type) {
-    case TypeChannel: {
+    case SimChannel: {
         const auto m = channel.match(rec);
         if (!m.hasMatch())
             return bad(QStringLiteral("channel"));
@@ -106,7 +106,7 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
                                   m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6)};
         return true;
     }
-    case TypeTrunk: {
+    case SimTrunk: {
         const auto m = trunk.match(rec);
         if (!m.hasMatch())
             return bad(QStringLiteral("trunk"));
@@ -118,9 +118,9 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
         m_trunk[size_t(b - 1)] = fields;
         return true;
     }
-    case TypeTalkgroup:
-    case TypeTalkgroupEmpty: {
-        const auto m = (type == TypeTalkgroup ? talkgroup : talkgroupEmpty).match(rec);
+    case SimTalkgroup:
+    case SimTalkgroupEmpty: {
+        const auto m = (type == SimTalkgroup ? talkgroup : talkgroupEmpty).match(rec);
         if (!m.hasMatch())
             return bad(QStringLiteral("talkgroup"));
         const int g = m.captured(1).toInt();
@@ -128,13 +128,13 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
         if (g < 1 || g > 100 || s < 1 || s > 10)
             return bad(QStringLiteral("talkgroup slot"));
         TalkgroupRec &t = m_talkgroups[size_t((g - 1) * 10 + s - 1)];
-        if (type == TypeTalkgroup)
+        if (type == SimTalkgroup)
             t = {m.captured(3), m.captured(4) + m.captured(5)};
         else
             t = TalkgroupRec();
         return true;
     }
-    case TypeChainSearch: {
+    case SimChainSearch: {
         const auto m = chain.match(rec);
         if (!m.hasMatch())
             return bad(QStringLiteral("chain search"));
@@ -155,8 +155,8 @@ QByteArray SimScanner::chainReply() const
     QByteArray out;
     for (int r = 1; r <= 10; ++r) {
         const RangeRec &x = m_ranges[size_t(r - 1)];
-        out += build_frame(TypeChainSearch, DirToScanner,
-                           QStringLiteral("J%1^W%2^U%3").arg(r).arg(x.low, x.high));
+        out += encode_frame(SimChainSearch, SimToScanner,
+                            QStringLiteral("J%1^W%2^U%3").arg(r).arg(x.low, x.high));
     }
     return out;
 }
@@ -195,7 +195,7 @@ QByteArray SimScanner::trunkReply(int b) const
         payload += plans.join(QString());
         payload += u'^';
     }
-    return build_frame(TypeTrunk, DirToScanner, payload);
+    return encode_frame(SimTrunk, SimToScanner, payload);
 }
 
 QByteArray SimScanner::channelBankReply(int b) const
@@ -204,10 +204,10 @@ QByteArray SimScanner::channelBankReply(int b) const
     for (int c = 1; c <= 100; ++c) {
         const int nr = b * 100 + c;
         const ChannelRec &x = m_channels[size_t(nr)];
-        out += build_frame(TypeChannel, DirToScanner,
-                           QStringLiteral("C%1^F%2^L%3^H%4^P%5^D%6")
-                               .arg(n(nr, 4), x.freq, x.flags.mid(0, 1), x.flags.mid(1, 1),
-                                    x.flags.mid(2, 1), x.flags.mid(3, 1)));
+        out += encode_frame(SimChannel, SimToScanner,
+                            QStringLiteral("C%1^F%2^L%3^H%4^P%5^D%6")
+                                .arg(n(nr, 4), x.freq, x.flags.mid(0, 1), x.flags.mid(1, 1),
+                                     x.flags.mid(2, 1), x.flags.mid(3, 1)));
     }
     return out;
 }
@@ -217,12 +217,12 @@ QByteArray SimScanner::groupReply(int g) const
     QByteArray out;
     for (int s = 1; s <= 10; ++s) {
         const TalkgroupRec &t = m_talkgroups[size_t((g - 1) * 10 + s - 1)];
-        out += build_frame(
-            TypeTalkgroup, DirToScanner,
+        out += encode_frame(
+            SimTalkgroup, SimToScanner,
             QStringLiteral("I%1^R%2^E%3^L%4^P%5")
                 .arg(n(g, 3), n(s, 2), reply_id(t.id), t.flags.mid(0, 1), t.flags.mid(1, 1)));
     }
-    out += build_frame(TypeTalkgroup, DirToScanner, QStringLiteral("I%1^END").arg(n(g, 3)));
+    out += encode_frame(SimTalkgroup, SimToScanner, QStringLiteral("I%1^END").arg(n(g, 3)));
     return out;
 }
 
@@ -249,18 +249,18 @@ void SimScanner::fromMemory(Memory mem)
     build_send_records(mem, rec);
     QStringList problems;
     for (int n = 1; n <= 1000; ++n)
-        storeRecord(TypeChannel, rec.channel[size_t(n)], &problems);
+        storeRecord(SimChannel, rec.channel[size_t(n)], &problems);
     for (int k = 0; k < 1000; ++k)
-        storeRecord(rec.talkgroup[size_t(k)].contains(QLatin1String("^E")) ? TypeTalkgroup
-                                                                           : TypeTalkgroupEmpty,
+        storeRecord(rec.talkgroup[size_t(k)].contains(QLatin1String("^E")) ? SimTalkgroup
+                                                                           : SimTalkgroupEmpty,
                     rec.talkgroup[size_t(k)], &problems);
     for (int b = 0; b < 10; ++b)
-        storeRecord(TypeTrunk, create_tsysdata(mem.banks[size_t(b)], b), &problems);
+        storeRecord(SimTrunk, create_tsysdata(mem.banks[size_t(b)], b), &problems);
     for (int r = 1; r <= 10; ++r) {
         SearchRange &range = mem.searchRanges[size_t(r - 1)];
         const QString rec = chain_search_record(range, r);
         if (chain_search_complete(range))
-            storeRecord(TypeChainSearch, rec, &problems);
+            storeRecord(SimChainSearch, rec, &problems);
     }
 }
 

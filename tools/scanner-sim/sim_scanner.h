@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/document.h"
-#include "comms/frame.h"
+#include "sim_frames.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +20,7 @@ public:
 
     // Handles one received frame; returns the bytes to send back (empty for none). Records that do
     // not have the expected form are described in `problems` and change nothing.
-    QByteArray handle(const Frame &frame, QStringList *problems, QStringList *trace);
+    QByteArray handle(const SimFrame &frame, QStringList *problems, QStringList *trace);
     bool closingSeen() const { return m_closing; }
     void clearClosing() { m_closing = false; }
     int recordsStored() const { return m_recordsStored; }

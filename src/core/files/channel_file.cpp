@@ -1,7 +1,6 @@
 #include "core/files/channel_file.h"
 
-#include "core/files/save_file.h"
-
+#include "core/files/safe_write.h"
 #include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 
@@ -113,7 +112,7 @@ bool write_channel_file(const Memory &mem, const QString &path, QString *error)
     QString target = path;
     if (target.size() == 4 && target.startsWith(u'.'))
         target += QStringLiteral("radioshack");
-    return save_file(target, channel_file_bytes(mem), error);
+    return write_file_safely(target, channel_file_bytes(mem), nullptr, error);
 }
 
 QString ReadResult::message() const
@@ -342,6 +341,14 @@ ReadResult read_channel_file(const QString &path, Memory &mem)
         return res;
     }
     return read_channel_bytes(file.readAll(), mem);
+}
+
+QString backup_file_name(const QDateTime &when)
+{
+    QString name = when.toString(QStringLiteral("dd/MM/yyyy")) + u'_' +
+                   when.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" membackup.rsm");
+    name.replace(u':', u'_').replace(u'/', u'_').replace(u'\\', u'_');
+    return name;
 }
 
 } // namespace jov

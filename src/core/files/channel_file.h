@@ -3,6 +3,7 @@
 #include "core/document.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 class QIODevice;
@@ -47,5 +48,9 @@ struct ReadResult
 // only swap it in on success.
 ReadResult read_channel_file(const QString &path, Memory &mem);
 ReadResult read_channel_bytes(const QByteArray &bytes, Memory &mem);
+
+// The name of an automatic backup taken at `when`: "dd_MM_yyyy_HH_mm_ss membackup.rsm" (the date
+// and time with every separator a "_", so the name is valid on every system).
+QString backup_file_name(const QDateTime &when);
 
 } // namespace jov

@@ -1,6 +1,6 @@
 #include "core/settings/settings.h"
 
-#include "core/files/save_file.h"
+#include "core/files/safe_write.h"
 #include "core/memory/numbers.h"
 
 #include <QFile>
@@ -162,7 +162,7 @@ QByteArray Settings::setupIniBytes() const
 
 bool Settings::save(const QString &setupIniPath) const
 {
-    return save_file(setupIniPath, setupIniBytes());
+    return write_file_safely(setupIniPath, setupIniBytes(), nullptr, nullptr);
 }
 
 } // namespace jov

@@ -2,7 +2,7 @@
 
 #include "core/memory/numbers.h"
 #include "core/settings/settings.h"
-#include "core/files/save_file.h"
+#include "core/files/safe_write.h"
 
 #include <QFile>
 
@@ -14,7 +14,7 @@ namespace {
 
 bool write_bytes(const QString &path, const QByteArray &bytes)
 {
-    return save_file(path, bytes);
+    return write_file_safely(path, bytes, nullptr, nullptr);
 }
 
 QList<QByteArray> read_lines(const QString &path, bool *exists)

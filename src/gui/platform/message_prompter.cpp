@@ -19,6 +19,21 @@ void MessageBoxPrompter::message(const QString &text, const QString &title)
 Prompter::Answer MessageBoxPrompter::question(const QString &text, const QString &title,
                                               Buttons buttons)
 {
+    return run(text, title, buttons, -1);
+}
+
+Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &title, Buttons buttons,
+                                         Icon icon)
+{
+    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Question,
+                                              QMessageBox::Information, QMessageBox::Warning,
+                                              QMessageBox::Critical};
+    return run(text, title, buttons, icons[icon]);
+}
+
+Prompter::Answer MessageBoxPrompter::run(const QString &text, const QString &title, Buttons buttons,
+                                         int givenIcon)
+{
     QMessageBox::StandardButtons set;
     QMessageBox::Icon icon = QMessageBox::Question;
     switch (buttons) {
@@ -38,6 +53,8 @@ Prompter::Answer MessageBoxPrompter::question(const QString &text, const QString
         icon = QMessageBox::Warning;
         break;
     }
+    if (givenIcon >= 0)
+        icon = QMessageBox::Icon(givenIcon);
     QMessageBox box(icon, boxTitle(title), text, set, m_parent);
     switch (box.exec()) {
     case QMessageBox::Ok:

@@ -16,8 +16,11 @@ public:
 
     void message(const QString &text, const QString &title = QString()) override;
     Answer question(const QString &text, const QString &title, Buttons buttons) override;
+    Answer ask(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
 
 private:
+    Answer run(const QString &text, const QString &title, Buttons buttons, int icon);
+
     QPointer<QWidget> m_parent;
 };
 

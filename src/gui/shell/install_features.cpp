@@ -2,13 +2,20 @@
 // own commands.
 #include "gui/shell/install_features.h"
 
+#include "gui/files/expcsvd.h"
+#include "gui/files/printie.h"
+#include "gui/memory/install_editing.h"
+#include "gui/csvmapper/install_csv_mapper.h"
 #include "gui/shell/command_host.h"
 
 namespace jov {
 
 void installFeatures(CommandHost &host)
 {
-    Q_UNUSED(host);
+    installCsvExport(host);
+    installPrinting(host);
+    installEditing(host);
+    installCsvMapper(host);
 }
 
 } // namespace jov

@@ -5,6 +5,7 @@
 #include "core/memory/value_tables.h"
 #include "core/prompter.h"
 #include "core/settings/registry_store.h"
+#include "core/settings/startup.h"
 #include "gui/memory/memory_grid_editor.h"
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
@@ -12,19 +13,20 @@
 #include "gui/shell/bank_tab_strip.h"
 #include "gui/shell/install_features.h"
 #include "gui/shell/table_step.h"
+#include "webimport/update_check.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QStatusBar>
@@ -60,7 +62,6 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
     setObjectName(QStringLiteral("memtab"));
     m_undo = new QUndoStack(this);
     m_undo->setUndoLimit(200);
-    m_net = new QNetworkAccessManager(this);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -123,10 +124,6 @@ MainWindow::~MainWindow()
 {
     // The stack empties itself as a child after this window's members are gone.
     m_undo->disconnect(this);
-    if (m_updateReply) {
-        m_updateReply->disconnect(this);
-        m_updateReply->abort();
-    }
 }
 
 AppContext MainWindow::context()
@@ -534,19 +531,13 @@ void MainWindow::startUp()
     // Folders and the scanner sub-model.
     m_folders.create();
     m_courierNew = QFontDatabase::families().contains(QStringLiteral("Courier New"));
-    m_doc.subModel = qBound(0, m_registry.read_int(QStringLiteral("scanmodel"), 0), 2);
+    // Settings: the sub-model and the registry folders, then setup.ini.
+    const StartupValues start = read_startup_values(m_registry, m_folders.settings);
+    m_doc.subModel = start.subModel;
     m_scannerMenu->setTitle(scannerCaption());
-
-    // Settings: the registry folders, then setup.ini.
-    m_openDir = m_registry.read_registry_value(QStringLiteral("opendir"), QStringLiteral("x"));
-    m_saveDir =
-        m_registry.read_registry_value(QStringLiteral("savedir"), QStringLiteral("unknownx"));
-    if (m_saveDir == QLatin1String("unknown"))
-        m_saveDir = m_folders.settings;
-    m_backDir =
-        m_registry.read_registry_value(QStringLiteral("backdir"), QStringLiteral("unknownx"));
-    if (m_backDir == QLatin1String("unknown"))
-        m_backDir = m_folders.settings;
+    m_openDir = start.openDir;
+    m_saveDir = start.saveDir;
+    m_backDir = start.backDir;
     m_folders.backupRoot = m_backDir;
     m_settings.load(m_folders.settingsFile(QStringLiteral("setup.ini")));
 
@@ -562,12 +553,7 @@ void MainWindow::startUp()
 
     // The grid: size, titles, colours, widths, alignment.
     m_editor->setupGrid();
-    int align = m_settings.value(QStringLiteral("align"));
-    if (align < 0 || align > 2) {
-        align = 0;
-        m_settings.set(QStringLiteral("align"), 0);
-    }
-    m_editor->setAlignmentSetting(align);
+    m_editor->setAlignmentSetting(checked_alignment(m_settings));
     const QList<int> widths =
         read_column_widths(m_folders.settingsFile(QStringLiteral("tabw785.ini")));
     if (!widths.isEmpty())
@@ -808,59 +794,53 @@ void MainWindow::showAbout()
 
 void MainWindow::openManual()
 {
-    // A missing manual or viewer is not reported.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(m_folders.program + QStringLiteral("/Manual/jov433.pdf")));
+    // The build puts the manual beside the program; say where it was looked for when it is not.
+    const QString path = m_folders.program + QStringLiteral("/Manual/jov433.pdf");
+    if (!QFileInfo::exists(path))
+        m_prompter.message(QStringLiteral("The user manual was not found. It was looked for at:\n")
+                               + QDir::toNativeSeparators(path),
+                           QStringLiteral("Read User Manual"));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        m_prompter.message(QStringLiteral("No program to show PDF files could be started for:\n")
+                               + QDir::toNativeSeparators(path),
+                           QStringLiteral("Read User Manual"));
 }
 
 void MainWindow::checkForUpdates(bool fromMenu)
 {
-    if (m_updateReply) {
-        m_updateReply->disconnect(this);
-        m_updateReply->abort();
-        m_updateReply->deleteLater();
-    }
-    const QString address =
-        m_registry.read_registry_value(QStringLiteral("updateurl"), QStringLiteral("x")).trimmed();
-    const QUrl url(address);
-    if (address.isEmpty() || !url.isValid() || url.scheme().isEmpty()) {
-        if (fromMenu)
-            m_prompter.message(
-                QStringLiteral(
-                    "No address for the update check is configured (registry value updateurl)."),
-                QStringLiteral("Check for updates"));
-        emit updateCheckFinished();
+    // The start-up timer may fire while a check from the menu waits for its answer: that one
+    // reports, the second is dropped.
+    if (m_updateRunning)
         return;
+    UpdateCheckConfig config;
+    config.statusAddress =
+        m_registry.read_registry_value(QStringLiteral("updateurl"), QStringLiteral("x"));
+    config.siteAddress =
+        m_registry.read_registry_value(QStringLiteral("siteurl"), QStringLiteral("x"));
+    config.version = versionText();
+    QtHttpTransport http(config.timeoutMs, config.maxReplyBytes);
+    m_updateRunning = true;
+    const UpdateCheckResult result = check_for_update(http, config);
+    m_updateRunning = false;
+    switch (result.outcome) {
+    case UpdateCheckResult::NotSetUp:
+        if (fromMenu)
+            m_prompter.message(QStringLiteral("Checking for updates is not set up in this copy."),
+                               QStringLiteral("Check for updates"));
+        break;
+    case UpdateCheckResult::UpToDate:
+        m_prompter.message(QStringLiteral("You are running the latest release."));
+        break;
+    case UpdateCheckResult::NewVersion:
+        m_prompter.message(QStringLiteral("A new version is now available!\n"
+                                          "You can download the latest version of JOV433 from:\n") +
+                           result.downloadSite);
+        break;
+    case UpdateCheckResult::NoVersion:
+    case UpdateCheckResult::Failed: // an unreachable server is silent
+        break;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(15000);
-    QNetworkReply *reply = m_net->get(request);
-    m_updateReply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
-        if (m_updateReply == reply)
-            m_updateReply = nullptr;
-        // An unreachable server or a failed download is silent.
-        if (reply->error() == QNetworkReply::NoError) {
-            const QString page = QString::fromLatin1(reply->readAll());
-            if (page.contains(QStringLiteral("LATESTVERSION=") + versionText())) {
-                m_prompter.message(QStringLiteral("You are running the latest release."));
-            } else if (page.contains(QStringLiteral("LATESTVERSION="))) {
-                QString site =
-                    m_registry.read_registry_value(QStringLiteral("siteurl"), QStringLiteral("x"))
-                        .trimmed();
-                if (site.isEmpty())
-                    site = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                               .toString() +
-                           u'/';
-                m_prompter.message(
-                    QStringLiteral("A new version is now available!\n"
-                                   "You can download the latest version of JOV433 from:\n") +
-                    site);
-            }
-        }
-        emit updateCheckFinished();
-    });
+    emit updateCheckFinished();
 }
 
 // ---------------------------------------------------------------- scanner window
@@ -954,10 +934,6 @@ bool MainWindow::shutdown()
     m_loadLastTimer.stop();
     m_updateTimer.stop();
     m_redrawTimer.stop();
-    if (m_updateReply) {
-        m_updateReply->disconnect(this);
-        m_updateReply->abort();
-    }
     // The other windows (CSV mapper, web-service import, ...) close with the program.
     for (QWidget *w : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = w->windowType();

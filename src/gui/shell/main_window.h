@@ -18,8 +18,6 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QProgressBar;
 class QToolBar;
 class QUndoStack;
@@ -226,8 +224,7 @@ private:
     QTimer m_loadLastTimer;
     QTimer m_updateTimer;
     QTimer m_redrawTimer;
-    QNetworkAccessManager *m_net = nullptr;
-    QPointer<QNetworkReply> m_updateReply;
+    bool m_updateRunning = false; // a check waits for its answer
 };
 
 } // namespace jov

@@ -2,12 +2,12 @@
 // and the automatic backup.
 #include "gui/shell/main_window.h"
 
-#include "gui/shell/bank_tab_strip.h"
 #include "core/files/channel_file.h"
+#include "core/prompter.h"
 #include "gui/memory/memory_grid_editor.h"
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
-#include "core/prompter.h"
+#include "gui/shell/bank_tab_strip.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -63,15 +63,10 @@ void MainWindow::fileNew()
     m_editor->blankSelection();
     grid->setSelection(1, 1, 1, 1);
     m_editor->clearEasyTags();
-    reset_for_new_table(m_doc.mem);
-    for (SearchRange &r : m_doc.mem.searchRanges)
-        r.fill(QString());
-    m_doc.fileName = QStringLiteral("Untitled");
+    file_new_table(m_doc);
     updateTitle();
     m_settings.set(QStringLiteral("cleartag"), 1);
     for (int b = 0; b < BankCount; ++b) {
-        m_doc.bank(b).name =
-            b == DummyBank ? QStringLiteral("Dummy") : QStringLiteral("Bank %1").arg(b + 1);
         m_tabs->setTabText(b, m_doc.bank(b).name);
         m_viewBankActions[b]->setText(m_doc.bank(b).name);
     }
@@ -231,11 +226,7 @@ QString MainWindow::automaticBackup()
     store_bank();
     const QString folder = m_folders.backupRoot + QStringLiteral("/backup");
     QDir().mkpath(folder);
-    const QDateTime now = QDateTime::currentDateTime();
-    QString name = now.toString(QStringLiteral("dd/MM/yyyy")) + u'_' +
-                   now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" membackup.rsm");
-    name.replace(u':', u'_').replace(u'/', u'_').replace(u'\\', u'_');
-    const QString path = folder + u'/' + name;
+    const QString path = folder + u'/' + backup_file_name(QDateTime::currentDateTime());
     // The backup is not the user's file: the modified flag and the file name stay as they are,
     // and a failed backup is not reported.
     if (!write_channel_file(m_doc.mem, path))
