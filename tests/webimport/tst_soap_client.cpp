@@ -670,12 +670,11 @@ void TestSoapClient::passwordNeverReachesTheFaultLog()
     service.echoRefusedLogin = true;
     QVERIFY(service.start());
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
     SoapConfig config = testConfig(service, dir);
     config.debug = true; // the trace log too
     config.documentsFolder = dir.filePath(QStringLiteral("docs"));
     QDir().mkpath(config.documentsFolder);
-    SoapClient client(config, prompter);
+    SoapClient client(config);
     client.setLogin(service.user, service.password);
     QVERIFY(client.InitSoap());
     client.setLogin(service.user, password); // refused: the fault repeats it

@@ -202,7 +202,7 @@ int main(int argc, char **argv)
                         for (char &c : reply)
                             if (++garbleCount % garbleEvery == 0)
                                 c = char(c ^ 0x24);
-                    if (frame.direction == jov::DirRequest &&
+                    if (frame.direction == jov::sim::SimRequest &&
                         endless.contains(QString::fromLatin1(frame.payload))) {
                         traceLines << QStringLiteral("sending without end after %1")
                                           .arg(QString::fromLatin1(frame.payload));
