@@ -2,11 +2,10 @@
 // delay1 = 25 ms with the program's own pacing otherwise, and how much each record step takes
 // beyond its interval. Also the pure record building and reply parsing.
 #include "comms/comm_session.h"
-#include "core/document.h"
-#include "core/prompter.h"
 #include "comms/records.h"
 #include "comms/replies.h"
 #include "comms/serial_port.h"
+#include "core/document.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -79,8 +78,7 @@ bool run_transfer(bool read, Memory &mem, SendRecords *records, std::vector<doub
     if (sim.device.isEmpty())
         return false;
     QtSerialPort port;
-    ScriptedPrompter prompter;
-    CommSession session(port, prompter);
+    CommSession session(port);
     Pacing pacing;
     pacing.delay1Ms = 25;
     session.setPacing(pacing);

@@ -4,36 +4,26 @@
 #ifdef HAVE_JOV_COMMS
 
 #include "comms/comm_session.h"
-#include "core/document.h"
-#include "core/files/channel_file.h"
 #include "comms/frame.h"
 #include "comms/link_settings.h"
+#include "comms/records.h"
+#include "comms/send_verify.h"
+#include "comms/serial_port.h"
+#include "core/document.h"
+#include "core/files/channel_file.h"
+#include "core/files/transfer_backup.h"
 #include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
-#include "core/prompter.h"
-#include "comms/records.h"
-#include "comms/serial_port.h"
+#include "core/settings/folders.h"
+#include "core/settings/registry_store.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 
 namespace {
 
 using namespace jovcli;
-
-// Prints every message of the link as it comes, so a script sees why a transfer ended.
-class PrintingPrompter : public jov::ScriptedPrompter
-{
-public:
-    void message(const QString &text, const QString &title = QString()) override
-    {
-        ScriptedPrompter::message(text, title);
-        QString t = text;
-        t.replace(u'\n', u' ');
-        const QByteArray b = t.toLatin1();
-        std::fprintf(stderr, "%s\n", b.constData());
-    }
-};
 
 struct LinkArgs
 {
@@ -43,6 +33,9 @@ struct LinkArgs
     jov::CommSession::Selection sel;
     int delay1 = 250;
     double pace = 1.0;
+    bool verify = false;
+    bool backup = true;
+    QString backupDir;
 };
 
 // "1,3,5-10" -> banks 1, 3 and 5 to 10.
@@ -136,6 +129,13 @@ QString parse_link_args(const QStringList &args, bool forRead, LinkArgs &a, QStr
             bool ok = false;
             if (!value(&v) || (a.pace = v.toDouble(&ok), !ok) || a.pace <= 0 || a.pace > 10)
                 return QStringLiteral("--pace takes a factor above 0 and up to 10");
+        } else if (arg == QLatin1String("--verify") && !forRead) {
+            a.verify = true;
+        } else if (arg == QLatin1String("--no-backup")) {
+            a.backup = false;
+        } else if (arg == QLatin1String("--backup-dir")) {
+            if (!value(&a.backupDir) || a.backupDir.isEmpty())
+                return QStringLiteral("--backup-dir needs a folder");
         } else if (!arg.startsWith(u'-') && input && input->isEmpty() && !forRead) {
             *input = arg;
         } else {
@@ -159,35 +159,75 @@ jov::CommSession::PortChoice port_choice(const QString &port)
     jov::CommSession::PortChoice c;
     if (port == QLatin1String("auto")) {
         c.autodetect = true;
-    } else if (jov::is_device_path(port)) {
-        c.device = port;
     } else {
-        c.number = jov::clamp_port_number(port);
+        const jov::PortPick pick = jov::pick_port(jov::OtherPortOption, port);
+        c.number = pick.number;
+        c.device = pick.device;
     }
     return c;
 }
 
-// Runs one transfer to its end; prints the status lines; returns the outcome.
+// The program's backup folder: the registry's backdir, else the settings folder; + "/backup".
+QString backup_folder_of(const LinkArgs &a)
+{
+    if (!a.backupDir.isEmpty())
+        return QDir::cleanPath(a.backupDir);
+    jov::Folders folders = jov::Folders::under(QDir::homePath(), jov::Folders::appDataRoot());
+    const jov::RegistryStore registry;
+    const QString backdir =
+        registry.read_registry_value(QStringLiteral("backdir"), QStringLiteral("unknownx"));
+    if (backdir != QLatin1String("unknown"))
+        folders.backupRoot = backdir;
+    return jov::backup_folder(folders);
+}
+
+// Every read that received something is kept in the backup folder as it came from the scanner.
+void keep_reads(jov::CommSession &session, const LinkArgs &a)
+{
+    if (!a.backup)
+        return;
+    const QString folder = backup_folder_of(a);
+    QObject::connect(
+        &session, &jov::CommSession::aboutToApplyRead, &session,
+        [folder](const jov::ReadReplies &replies) {
+            QString path, error;
+            if (jov::write_transfer_backup(jov::read_memory(replies), folder,
+                                           jov::transferbackup::read(),
+                                           QDateTime::currentDateTime(), &path, &error))
+                out(QStringLiteral("Read kept in %1").arg(path));
+            else
+                fail(QStringLiteral("The read could not be kept in %1: %2").arg(folder, error));
+        });
+}
+
+// Runs one transfer to its end; prints the status lines and why it ended; returns the outcome.
 jov::CommSession::Outcome run_session(jov::CommSession &session, const std::function<bool()> &start)
 {
     jov::CommSession::Outcome outcome = jov::CommSession::Outcome::Stopped;
     bool done = false;
     QString lastStatus;
-    QObject::connect(&session, &jov::CommSession::statusChanged, [&](const QString &s) {
+    QObject run; // the connections of this run end with it
+    QObject::connect(&session, &jov::CommSession::statusChanged, &run, [&](const QString &s) {
         if (s != lastStatus && s != QLatin1String(">") && s != QLatin1String("Start"))
             out(s);
         lastStatus = s;
     });
     QObject::connect(
-        &session, &jov::CommSession::linkOpened, [](const QString &device, const QString &reply) {
+        &session, &jov::CommSession::linkOpened, &run,
+        [](const QString &device, const QString &reply) {
             static const QRegularExpression model(QStringLiteral("PRO-[0-9]+"));
             out(QStringLiteral("Scanner %1 on %2").arg(model.match(reply).captured(0), device));
         });
-    QObject::connect(&session, &jov::CommSession::finished, [&](jov::CommSession::Outcome o) {
-        outcome = o;
-        done = true;
-        QCoreApplication::exit(0);
-    });
+    QObject::connect(&session, &jov::CommSession::finished, &run,
+                     [&](jov::CommSession::Outcome o, const QString &message) {
+                         if (!message.isEmpty()) {
+                             QString m = message;
+                             fail(m.replace(u'\n', u' '));
+                         }
+                         outcome = o;
+                         done = true;
+                         QCoreApplication::exit(0);
+                     });
     if (!start())
         return jov::CommSession::Outcome::Stopped;
     // A port that cannot be opened ends the transfer before the event loop runs.
@@ -196,10 +236,37 @@ jov::CommSession::Outcome run_session(jov::CommSession &session, const std::func
     return outcome;
 }
 
-const char *SendUsage =
-    "send IN.rsm --port DEV [--model N] [--banks LIST] [--kinds LIST] [--delay MS] [--pace F]";
-const char *ReadUsage =
-    "read --port DEV -o OUT.rsm [--model N] [--banks LIST] [--kinds LIST] [--pace F]";
+const char *SendUsage = "send IN.rsm --port DEV [--model N] [--banks LIST] [--kinds LIST] "
+                        "[--delay MS] [--pace F] [--verify] [--backup-dir DIR | --no-backup]";
+const char *ReadUsage = "read --port DEV -o OUT.rsm [--model N] [--banks LIST] [--kinds LIST] "
+                        "[--pace F] [--backup-dir DIR | --no-backup]";
+
+// After a completed send: reads the same banks and kinds back and prints what differs from what
+// the scanner should keep. Exit 0 when nothing differs.
+int verify_send(jov::QtSerialPort &port, const LinkArgs &a, const jov::Memory &sent,
+                const jov::Pacing &pacing)
+{
+    out(QStringLiteral("Verifying"));
+    jov::Document back;
+    back.empty_all_cells();
+    jov::CommSession session(port);
+    session.setPacing(pacing);
+    session.setPortChoice(port_choice(a.port));
+    keep_reads(session, a);
+    const auto outcome = run_session(session, [&] { return session.startRead(back.mem, a.sel); });
+    if (outcome != jov::CommSession::Outcome::Completed)
+        return fail(QStringLiteral("verify: the read back did not complete"));
+    const QList<jov::MemoryDifference> diffs = jov::verify_differences(sent, back.mem, a.sel);
+    if (diffs.isEmpty()) {
+        out(jov::verifytext::noDifferences());
+        return ExitOk;
+    }
+    out(QStringLiteral("where\tfield\tsent\tread"));
+    for (const QString &line : jov::difference_lines(diffs))
+        out(line);
+    out(jov::verifytext::differences(diffs.size()));
+    return ExitFailure;
+}
 
 int cmd_send(const QStringList &args)
 {
@@ -218,20 +285,35 @@ int cmd_send(const QStringList &args)
     jov::SendRecords records;
     jov::build_send_records(doc.mem, records);
 
+    // The document as it will be sent, kept before anything goes out.
+    if (a.backup) {
+        const QString folder = backup_folder_of(a);
+        QString path, error;
+        if (!jov::write_transfer_backup(doc.mem, folder, jov::transferbackup::beforeSend(),
+                                        QDateTime::currentDateTime(), &path, &error))
+            return fail(QStringLiteral("The backup before the send could not be written in %1: "
+                                       "%2. Nothing was sent (--no-backup sends without it).")
+                            .arg(folder, error));
+        out(QStringLiteral("Backup written: %1").arg(path));
+    }
+
     jov::QtSerialPort port;
-    PrintingPrompter prompter;
-    jov::CommSession session(port, prompter);
     jov::Pacing pacing;
     pacing.delay1Ms = a.delay1;
-    session.setPacing(pacing.scaled(a.pace));
-    session.setPortChoice(port_choice(a.port));
-    const auto outcome =
-        run_session(session, [&] { return session.startSend(doc.mem, records, a.sel); });
-    if (outcome == jov::CommSession::Outcome::Completed && session.closingFrameSent()) {
+    pacing = pacing.scaled(a.pace);
+    {
+        jov::CommSession session(port);
+        session.setPacing(pacing);
+        session.setPortChoice(port_choice(a.port));
+        const auto outcome =
+            run_session(session, [&] { return session.startSend(doc.mem, records, a.sel); });
+        if (outcome != jov::CommSession::Outcome::Completed || !session.closingFrameSent())
+            return fail(QStringLiteral("send did not complete"));
         out(QStringLiteral("Sent %1 records").arg(session.sendLog().size() - 1));
-        return ExitOk;
     }
-    return fail(QStringLiteral("send did not complete"));
+    if (a.verify)
+        return verify_send(port, a, doc.mem, pacing);
+    return ExitOk;
 }
 
 int cmd_read(const QStringList &args)
@@ -245,10 +327,10 @@ int cmd_read(const QStringList &args)
     doc.subModel = a.model;
 
     jov::QtSerialPort port;
-    PrintingPrompter prompter;
-    jov::CommSession session(port, prompter);
+    jov::CommSession session(port);
     session.setPacing(jov::Pacing().scaled(a.pace));
     session.setPortChoice(port_choice(a.port));
+    keep_reads(session, a);
     const auto outcome = run_session(session, [&] { return session.startRead(doc.mem, a.sel); });
     if (outcome != jov::CommSession::Outcome::Completed)
         return fail(QStringLiteral("read did not complete; %1 not written").arg(a.output));

@@ -1,17 +1,15 @@
 #include "comms/comm_session.h"
 
 #include "comms/frame.h"
-#include "core/memory/numbers.h"
-#include "core/prompter.h"
 #include "comms/serial_port.h"
+#include "core/memory/numbers.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace jov {
 
-CommSession::CommSession(SerialPort &port, Prompter &prompter, QObject *parent)
-    : QObject(parent), m_port(port), m_prompter(prompter)
+CommSession::CommSession(SerialPort &port, QObject *parent) : QObject(parent), m_port(port)
 {
     m_step.setSingleShot(true);
     m_step.setTimerType(Qt::PreciseTimer);
@@ -276,9 +274,7 @@ void CommSession::fail(Outcome outcome, const QString &message)
     m_kind = Kind::None;
     m_mem = nullptr;
     m_lastMessage = message;
-    emit finished(outcome);
-    if (!message.isEmpty())
-        m_prompter.message(message);
+    emit finished(outcome, message);
 }
 
 void CommSession::onConnectionLost(const QString &reason)
@@ -343,9 +339,7 @@ void CommSession::closeAfterStop(Outcome outcome)
     m_pendingMessage.clear();
     m_lastMessage = message;
     m_kind = Kind::None;
-    emit finished(outcome);
-    if (!message.isEmpty())
-        m_prompter.message(message);
+    emit finished(outcome, message);
 }
 
 void CommSession::abort()
@@ -363,6 +357,7 @@ void CommSession::applyRead()
     if (m_kind != Kind::Read || !m_mem)
         return;
     if (m_replies.anything()) {
+        emit aboutToApplyRead(m_replies);
         apply_read(*m_mem, m_replies);
         m_readApplied = true;
         // Replies spoilt by a noisy line were left out; the user should know what was not read.

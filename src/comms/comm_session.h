@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/document.h"
 #include "comms/pacing.h"
 #include "comms/records.h"
 #include "comms/replies.h"
+#include "core/document.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -16,7 +16,6 @@
 
 namespace jov {
 
-class Prompter;
 class SerialPort;
 
 // Messages of the link, exactly as the user sees them.
@@ -47,7 +46,8 @@ inline QString endCommunication()
 
 // One conversation with the scanner: detection, the send and read sequences and the closing
 // sequence, as chains of timer steps on the calling thread. Nothing blocks: every wait is a step,
-// so a window stays live and Stop ends a transfer at once.
+// so a window stays live and Stop ends a transfer at once. The session shows nothing itself: why a
+// transfer ended comes with `finished` (and stays in lastMessage) for the caller to tell the user.
 class CommSession : public QObject
 {
     Q_OBJECT
@@ -84,7 +84,7 @@ public:
         QString settings = QStringLiteral("9600,n,8,2");
     };
 
-    CommSession(SerialPort &port, Prompter &prompter, QObject *parent = nullptr);
+    explicit CommSession(SerialPort &port, QObject *parent = nullptr);
     ~CommSession() override;
 
     void setPacing(const Pacing &pacing) { m_pacing = pacing; }
@@ -130,6 +130,8 @@ public:
     const ReadReplies &replies() const { return m_replies; }
     // True when the last read changed the tables.
     bool readApplied() const { return m_readApplied; }
+    // Why the last transfer ended, in the user's words; empty when it ran to its end or was
+    // stopped.
     QString lastMessage() const { return m_lastMessage; }
 
     static bool names_scanner(const QString &reply);
@@ -143,7 +145,10 @@ signals:
     void linkOpened(const QString &device, const QString &reply);
     void stopping();
     void portsScanned();
-    void finished(jov::CommSession::Outcome outcome);
+    // A read received something and is about to change the tables with it.
+    void aboutToApplyRead(const jov::ReadReplies &replies);
+    // The transfer is over; `message` says why when it did not run to its end (empty otherwise).
+    void finished(jov::CommSession::Outcome outcome, const QString &message);
     void commEvent(int number);
 
 private:
@@ -189,7 +194,6 @@ private:
     bool overrun(qint64 count, const QString &what);
 
     SerialPort &m_port;
-    Prompter &m_prompter;
     Pacing m_pacing;
     PortChoice m_choice;
     QString m_settingsFolder;

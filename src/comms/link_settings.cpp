@@ -1,7 +1,8 @@
 #include "comms/link_settings.h"
 
-#include "core/memory/numbers.h"
 #include "comms/pacing.h"
+#include "comms/serial_port.h"
+#include "core/memory/numbers.h"
 #include "core/settings/registry_store.h"
 
 namespace jov {
@@ -28,6 +29,8 @@ LinkSettings LinkSettings::load(const RegistryStore &reg)
         s.banksel[size_t(i)] = reg.read_int(QStringLiteral("banksel%1").arg(i), 1) == 1;
     for (int i = 0; i < 3; ++i)
         s.optionsel[size_t(i)] = reg.read_int(QStringLiteral("optionsel%1").arg(i), 1) == 1;
+    s.backupBeforeSend = reg.read_int(QStringLiteral("backupsend"), 1) != 0;
+    s.verifyAfterSend = reg.read_int(QStringLiteral("verifysend"), 0) == 1;
     return s;
 }
 
@@ -46,12 +49,35 @@ void LinkSettings::save(RegistryStore &reg) const
     for (int i = 0; i < 3; ++i)
         reg.write_text(QStringLiteral("optionsel%1").arg(i),
                        optionsel[size_t(i)] ? QStringLiteral("1") : QStringLiteral("0"));
+    reg.write_text(QStringLiteral("backupsend"),
+                   backupBeforeSend ? QStringLiteral("1") : QStringLiteral("0"));
+    reg.write_text(QStringLiteral("verifysend"),
+                   verifyAfterSend ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 int clamp_port_number(const QString &text)
 {
     const int n = int_value(text);
     return n < 1 || n > 19 ? 1 : n;
+}
+
+} // namespace jov
+
+namespace jov {
+
+PortPick pick_port(int option, const QString &typed)
+{
+    PortPick p;
+    if (option >= 0 && option < OtherPortOption) {
+        p.number = option + 1;
+        return p;
+    }
+    const QString text = typed.trimmed();
+    if (is_device_path(text))
+        p.device = text;
+    else
+        p.number = clamp_port_number(text);
+    return p;
 }
 
 } // namespace jov

@@ -3,6 +3,7 @@
 #include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace jov {
@@ -97,6 +98,20 @@ QByteArray build_send_records(Memory &mem, SendRecords &rec)
                    .toLatin1();
     }
     return log;
+}
+
+bool prepare_send(Memory &mem, SendRecords &records, const QString &settingsFolder, QString *error)
+{
+    const QByteArray trace = build_send_records(mem, records);
+    if (settingsFolder.isEmpty())
+        return true;
+    QFile f(settingsFolder + QStringLiteral("/sendtest433.txt"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(trace) != trace.size()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(f.fileName(), f.errorString());
+        return false;
+    }
+    return true;
 }
 
 QString create_tsysdata(Bank &bank, int b)

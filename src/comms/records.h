@@ -37,6 +37,12 @@ QString talkgroup_record(int k, const TalkgroupEntry &entry);
 // requires. Returns the bytes of "sendtest433.txt" (one CR LF line per talkgroup slot).
 QByteArray build_send_records(Memory &mem, SendRecords &records);
 
+// build_send_records, then its trace written to "sendtest433.txt" in `settingsFolder` (replacing
+// the file; nothing is written when the folder is empty). The records are built either way; false
+// with `error` set when the trace could not be written.
+bool prepare_send(Memory &mem, SendRecords &records, const QString &settingsFolder,
+                  QString *error = nullptr);
+
 // create_tsysdata: the trunk settings record of bank b (0..9), storing back the cells it formats.
 QString create_tsysdata(Bank &bank, int b);
 

@@ -336,4 +336,13 @@ void apply_read(Memory &mem, const ReadReplies &replies)
         }
 }
 
+Memory read_memory(const ReadReplies &replies)
+{
+    Document doc;
+    doc.empty_all_cells();
+    doc.set_default_bank_names();
+    apply_read(doc.mem, replies);
+    return doc.mem;
+}
+
 } // namespace jov

@@ -80,4 +80,8 @@ ReadReplies readable_replies(const ReadReplies &replies, QStringList *dropped = 
 // settings, channels, talkgroups. Unreadable replies are left out first (readable_replies).
 void apply_read(Memory &mem, const ReadReplies &replies);
 
+// A read on its own, as it came from the scanner: an empty table with the default bank names and
+// what was received applied.
+Memory read_memory(const ReadReplies &replies);
+
 } // namespace jov

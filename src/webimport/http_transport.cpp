@@ -25,7 +25,8 @@ bool isCannotConnect(QNetworkReply::NetworkError e)
 }
 
 // Runs one request to its end inside a local event loop.
-HttpReply run(QNetworkReply *reply, int timeoutMs, qint64 maxBytes)
+HttpReply runRequest(QNetworkReply *reply, int timeoutMs, qint64 maxBytes, bool interactive,
+                     const bool *cancelled)
 {
     HttpReply r;
     bool timedOut = false;
@@ -53,14 +54,17 @@ HttpReply run(QNetworkReply *reply, int timeoutMs, qint64 maxBytes)
                      [&](qint64 received, qint64) { checkSize(received); });
     timer.start(timeoutMs);
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(interactive ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     timer.stop();
 
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!tooLarge && reply->isOpen())
         r.body = reply->readAll();
     const QNetworkReply::NetworkError err = reply->error();
-    if (tooLarge) {
+    if (*cancelled) {
+        r.errorNumber = HttpErrCancelled;
+        r.errorText = QStringLiteral("Cancelled");
+    } else if (tooLarge) {
         r.errorNumber = HttpErrReplyTooLarge;
         const qint64 mb = 1024 * 1024;
         const QString limit = maxBytes % mb == 0 ? QStringLiteral("%1 MB").arg(maxBytes / mb)
@@ -107,6 +111,24 @@ QtHttpTransport::QtHttpTransport(int timeoutMs, qint64 maxReplyBytes)
 
 QtHttpTransport::~QtHttpTransport() = default;
 
+void QtHttpTransport::abort()
+{
+    if (m_current) {
+        m_cancelled = true;
+        m_current->abort();
+    }
+}
+
+HttpReply QtHttpTransport::run(QNetworkReply *reply)
+{
+    m_current = reply;
+    m_cancelled = false;
+    const HttpReply r =
+        runRequest(reply, m_timeoutMs, m_maxReplyBytes, m_interactive, &m_cancelled);
+    m_current = nullptr;
+    return r;
+}
+
 HttpReply QtHttpTransport::get(const QUrl &url, const QString &user, const QString &password)
 {
     QNetworkRequest req = makeRequest(url);
@@ -114,7 +136,7 @@ HttpReply QtHttpTransport::get(const QUrl &url, const QString &user, const QStri
         const QByteArray pair = user.toUtf8() + ':' + password.toUtf8();
         req.setRawHeader("Authorization", "Basic " + pair.toBase64());
     }
-    return run(m_nam->get(req), m_timeoutMs, m_maxReplyBytes);
+    return run(m_nam->get(req));
 }
 
 HttpReply QtHttpTransport::post(const QUrl &url, const QByteArray &soapAction,
@@ -123,7 +145,7 @@ HttpReply QtHttpTransport::post(const QUrl &url, const QByteArray &soapAction,
     QNetworkRequest req = makeRequest(url);
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     req.setRawHeader("SOAPAction", '"' + soapAction + '"');
-    return run(m_nam->post(req, body), m_timeoutMs, m_maxReplyBytes);
+    return run(m_nam->post(req, body));
 }
 
 } // namespace jov

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace jov {
 
@@ -20,6 +21,7 @@ enum HttpErrorNumber {
     HttpErrBadEndpoint = 9006,
     HttpErrBusy = 9007,
     HttpErrUnsendableText = 9008,
+    HttpErrCancelled = 9020,
 };
 
 // What one HTTP exchange gave.
@@ -54,6 +56,13 @@ public:
     QtHttpTransport(int timeoutMs, qint64 maxReplyBytes);
     ~QtHttpTransport() override;
 
+    // Interactive: the local loop lets user input through while a request waits (for a window
+    // that holds its own controls idle meanwhile and offers a Cancel). Off by default: input
+    // waits until the answer.
+    void setInteractive(bool on) { m_interactive = on; }
+    // Ends the waiting request now; it fails with HttpErrCancelled.
+    void abort();
+
     HttpReply get(const QUrl &url, const QString &user, const QString &password) override;
     HttpReply post(const QUrl &url, const QByteArray &soapAction, const QByteArray &body) override;
     void setLimits(int timeoutMs, qint64 maxReplyBytes) override
@@ -64,7 +73,12 @@ public:
 
 private:
     class Request;
+    HttpReply run(QNetworkReply *reply);
+
     std::unique_ptr<QNetworkAccessManager> m_nam;
+    QNetworkReply *m_current = nullptr;
+    bool m_cancelled = false;
+    bool m_interactive = false;
     int m_timeoutMs;
     qint64 m_maxReplyBytes;
 };

@@ -3,11 +3,10 @@
 // the link always ends with the port closed.
 #include "comms/comm_session.h"
 #include "comms/frame.h"
-#include "core/prompter.h"
 #include "comms/replies.h"
-#include "sample_memory.h"
 #include "comms/serial_port.h"
 #include "core/files/channel_file.h"
+#include "sample_memory.h"
 #include "sim_process.h"
 
 #include <QSerialPort>
@@ -33,9 +32,9 @@ Pacing fast()
 struct Link
 {
     QtSerialPort port;
-    ScriptedPrompter prompter;
-    CommSession session{port, prompter};
+    CommSession session{port};
     QSignalSpy finished{&session, &CommSession::finished};
+    QString message; // why the last transfer ended
 
     explicit Link(const QString &device, bool autodetect = false)
     {
@@ -49,7 +48,9 @@ struct Link
     {
         if (finished.isEmpty() && !finished.wait(ms))
             return CommSession::Outcome::Stopped;
-        return finished.takeFirst().at(0).value<CommSession::Outcome>();
+        const QList<QVariant> args = finished.takeFirst();
+        message = args.at(1).toString();
+        return args.at(0).value<CommSession::Outcome>();
     }
 };
 
@@ -120,9 +121,8 @@ void TestCommsLink::missingRepliesEndTheReadWithAMessage()
     Link link(sim.device());
     QVERIFY(link.session.startRead(doc.mem, banks({1, 2, 3})));
     QCOMPARE(link.wait(), CommSession::Outcome::TimedOut);
-    QCOMPARE(link.prompter.messages.size(), 1);
-    QVERIFY2(link.prompter.messages.first().startsWith(message),
-             qPrintable(link.prompter.messages.first()));
+    QVERIFY2(link.message.startsWith(message), qPrintable(link.message));
+    QCOMPARE(link.session.lastMessage(), link.message);
     QVERIFY(!link.port.isOpen());
     QVERIFY(link.session.closingFrameSent());
     QVERIFY(link.session.readApplied());
@@ -153,7 +153,7 @@ void TestCommsLink::slowRepliesAreWaitedFor()
     link.session.setPacing(p);
     QVERIFY(link.session.startRead(doc.mem, banks({2}, true, false)));
     QCOMPARE(link.wait(), CommSession::Outcome::Completed);
-    QVERIFY(link.prompter.messages.isEmpty());
+    QVERIFY(link.message.isEmpty());
     QVERIFY(link.session.replies().banks[1]->size() >= BankReplyBytes);
     QCOMPARE(doc.channel(100, 1)[FieldFreq],
              QStringLiteral("0000.0000")); // the last record came too
@@ -177,9 +177,7 @@ void TestCommsLink::garbledRepliesTouchOnlyWhatWasRead()
     readable_replies(link.session.replies(), &dropped);
     QVERIFY(dropped.contains(QLatin1String("channel bank 1")));
     QVERIFY(doc.mem.banks[0].channels == before.banks[0].channels);
-    QCOMPARE(link.prompter.messages.size(), 1);
-    QVERIFY2(link.prompter.messages.first().contains(QLatin1String("channel bank 1")),
-             qPrintable(link.prompter.messages.first()));
+    QVERIFY2(link.message.contains(QLatin1String("channel bank 1")), qPrintable(link.message));
 }
 
 // The reproduction: a read over a noisy line used to write a file the program then
@@ -224,8 +222,7 @@ void TestCommsLink::endlessLineEndsTheRead()
     Link link(sim.device());
     QVERIFY(link.session.startRead(doc.mem, banks({1, 2, 3})));
     QCOMPARE(link.wait(), CommSession::Outcome::Overrun);
-    QCOMPARE(link.prompter.messages.size(), 1);
-    QVERIFY2(link.prompter.messages.first().contains(what), qPrintable(link.prompter.messages.first()));
+    QVERIFY2(link.message.contains(what), qPrintable(link.message));
     QVERIFY(!link.port.isOpen());
     QVERIFY(link.session.closingFrameSent());
     // The overlong reply was not taken; the port never held much more than its buffer.
@@ -264,9 +261,7 @@ void TestCommsLink::scannerHangsUp()
     else
         QVERIFY(link.session.startSend(doc.mem, records, CommSession::Selection()));
     QCOMPARE(link.wait(), CommSession::Outcome::ConnectionLost);
-    QCOMPARE(link.prompter.messages.size(), 1);
-    QVERIFY(link.prompter.messages.first().startsWith(
-        QLatin1String("The connection to the scanner was lost")));
+    QVERIFY(link.message.startsWith(QLatin1String("The connection to the scanner was lost")));
     QVERIFY(!link.port.isOpen());
     QVERIFY(!link.session.running());
     QVERIFY(!link.session.closingFrameSent());
@@ -295,9 +290,7 @@ void TestCommsLink::autodetectSkipsABusyPort()
     QVERIFY(link.session.startRead(doc.mem, banks({1})));
     QCOMPARE(link.wait(), CommSession::Outcome::NotDetected);
     // Busy ports are passed over silently; only "not detected" is said.
-    QCOMPARE(link.prompter.messages.size(), 1);
-    QVERIFY(link.prompter.messages.first().startsWith(
-        QLatin1String("PRO 433/528/2051 scanner not detected")));
+    QVERIFY(link.message.startsWith(QLatin1String("PRO 433/528/2051 scanner not detected")));
     other.close();
     QVERIFY(link.session.startRead(doc.mem, banks({1}, false, true)));
     QCOMPARE(link.wait(), CommSession::Outcome::Completed);

@@ -1,8 +1,10 @@
-// Frames, send records and reply parsing of the scanner link, and the link settings.
+// Frames, send records and reply parsing of the scanner link, the link settings and the plan a
+// transfer's progress is measured against.
 #include "comms/frame.h"
 #include "comms/link_settings.h"
 #include "comms/records.h"
 #include "comms/replies.h"
+#include "comms/transfer_progress.h"
 #include "core/settings/registry_store.h"
 
 #include <QTemporaryDir>
@@ -33,6 +35,14 @@ private slots:
     void noisyRepliesCountAsNotReceived_data();
     void noisyRepliesCountAsNotReceived();
     void linkSettings();
+    void pickPort_data();
+    void pickPort();
+    void plannedFrames_data();
+    void plannedFrames();
+    void plannedTransfers();
+    void remainingTime_data();
+    void remainingTime();
+    void progressFollowsTheFrames();
 };
 
 void TestCommsRecords::frames_data()
@@ -211,6 +221,19 @@ void TestCommsRecords::buildSendRecordsAndTrace()
     QCOMPARE(lines.size(), 1001); // 1000 CR LF lines
     QCOMPARE(lines.at(0), QByteArray("0 /0 /001 /01 /1:I001^R01^E123^LR^PR\r"));
     QCOMPARE(lines.at(999), QByteArray("999 /9 /100 /10 /100:I100^R10^E001005^LS^PS\r"));
+
+    // prepare_send leaves the trace in "sendtest433.txt", and says when it cannot.
+    QTemporaryDir dir;
+    Memory again = mem;
+    SendRecords rec2;
+    QString error;
+    QVERIFY(prepare_send(again, rec2, dir.path(), &error));
+    QFile f(dir.filePath(QStringLiteral("sendtest433.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), trace);
+    QVERIFY(!prepare_send(again, rec2, dir.filePath(QStringLiteral("missing/folder")), &error));
+    QVERIFY(error.contains(QLatin1String("sendtest433.txt")));
+    QCOMPARE(rec2.talkgroup[0], QStringLiteral("I001^R01^E123^LR^PR")); // built all the same
 }
 
 void TestCommsRecords::trunkRecords_data()
@@ -519,6 +542,8 @@ void TestCommsRecords::linkSettings()
     QVERIFY(!d.rts);
     QCOMPARE(d.portSettings(), QStringLiteral("9600,n,8,2"));
     QVERIFY(d.banksel[9] && d.optionsel[2]);
+    QVERIFY(d.backupBeforeSend);
+    QVERIFY(!d.verifyAfterSend);
 
     const struct
     {
@@ -552,6 +577,160 @@ void TestCommsRecords::linkSettings()
     QCOMPARE(clamp_port_number(QStringLiteral("25")), 1);
     QCOMPARE(clamp_port_number(QStringLiteral("ab")), 1);
     QCOMPARE(clamp_port_number(QStringLiteral("19")), 19);
+
+    // The safety ticks of a send are kept like the others.
+    s.backupBeforeSend = false;
+    s.verifyAfterSend = true;
+    s.save(reg);
+    QCOMPARE(reg.read_registry_value(QStringLiteral("backupsend"), QStringLiteral("x")),
+             QStringLiteral("0"));
+    const LinkSettings again = LinkSettings::load(reg);
+    QVERIFY(!again.backupBeforeSend);
+    QVERIFY(again.verifyAfterSend);
+}
+
+void TestCommsRecords::pickPort_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("com3 ignores the box") << 2 << "/dev/ttyS9" << 3 << "";
+    QTest::newRow("com8") << 7 << "" << 8 << "";
+    QTest::newRow("other: a number") << 8 << " 12 " << 12 << "";
+    QTest::newRow("other: 25 is port 1") << 8 << "25" << 1 << "";
+    QTest::newRow("other: 0 is port 1") << 8 << "0" << 1 << "";
+    QTest::newRow("other: letters are port 1") << 8 << "abc" << 1 << "";
+    QTest::newRow("other: empty is port 1") << 8 << "" << 1 << "";
+#ifndef Q_OS_WIN
+    QTest::newRow("other: a device path") << 8 << " /dev/ttyUSB0" << 1 << "/dev/ttyUSB0";
+#endif
+}
+
+void TestCommsRecords::pickPort()
+{
+    QFETCH(int, option);
+    QFETCH(QString, typed);
+    QFETCH(int, number);
+    QFETCH(QString, device);
+    const PortPick p = pick_port(option, typed);
+    QCOMPARE(p.number, number);
+    QCOMPARE(p.device, device);
+}
+
+namespace {
+Pacing round_pacing()
+{
+    Pacing p;
+    p.delay1Ms = 100;
+    p.detectWaitMs = 1000;
+    p.stageWaitMs = 500;
+    p.bankGapMs = 250;
+    p.pollMs = 500;
+    return p;
+}
+} // namespace
+
+void TestCommsRecords::plannedFrames_data()
+{
+    // 3310 bytes at 872 bytes/s take 3795 ms, 283 bytes 324 ms.
+    QTest::addColumn<bool>("request");
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<qint64>("ms");
+    QTest::newRow("chain-search record") << false << "J1^W144.0000^U148.0000" << qint64(500);
+    QTest::newRow("trunk record") << false << "B3^HM2^LR^uS^tR^TS^c1" << qint64(500);
+    QTest::newRow("first channel of a bank")
+        << false << "C201^F0146.5200^LR^HR^PR^DR" << qint64(350);
+    QTest::newRow("next channel") << false << "C202^F0146.5200^LR^HR^PR^DR" << qint64(100);
+    QTest::newRow("first talkgroup of a bank") << false << "I011^R01^E123^LR^PR" << qint64(350);
+    QTest::newRow("free talkgroup") << false << "I011^R02" << qint64(100);
+    QTest::newRow("chain-search request") << true << "J1" << qint64(500);
+    QTest::newRow("trunk request") << true << "B10" << qint64(500);
+    QTest::newRow("channel bank request") << true << "C901" << qint64(500 + 3795 + 500);
+    QTest::newRow("talkgroup group request") << true << "I37" << qint64(250 + 324 + 500);
+    QTest::newRow("log line") << true << "Reading trunk" << qint64(0);
+    QTest::newRow("closing line") << false << "stop comss" << qint64(0);
+}
+
+void TestCommsRecords::plannedFrames()
+{
+    QFETCH(bool, request);
+    QFETCH(QString, payload);
+    QFETCH(qint64, ms);
+    QCOMPARE(planned_frame_ms(request, payload, round_pacing()), ms);
+}
+
+void TestCommsRecords::plannedTransfers()
+{
+    const Pacing p = round_pacing();
+    Memory mem;
+    mem.banks[0].trunkType = QStringLiteral("1");
+    mem.searchRanges[0] = {QStringLiteral("144"), QStringLiteral("148")};
+    mem.searchRanges[1] = {QStringLiteral("0"), QStringLiteral("148")};
+    CommSession::Selection sel;
+    sel.banks.fill(false);
+    sel.banks[0] = sel.banks[1] = true;
+    const qint64 fixed = 2 * 1000 + 500; // detection and the closing sequence
+    const qint64 bank = 250 + 100 * 100;
+    // One complete range, two trunk records, two channel banks, the talkgroups of bank 1 only.
+    QCOMPARE(planned_transfer_ms(CommSession::Kind::Send, sel, mem, p),
+             fixed + 500 + 2 * 500 + 2 * bank + bank);
+    // One request for all ranges, two trunk requests, two banks, twenty groups.
+    QCOMPARE(planned_transfer_ms(CommSession::Kind::Read, sel, mem, p),
+             fixed + 500 + 2 * 500 + 2 * (500 + 3795 + 500) + 20 * (250 + 324 + 500));
+    sel.trunk = sel.chain = false;
+    QCOMPARE(planned_transfer_ms(CommSession::Kind::Send, sel, mem, p), fixed + 2 * bank);
+}
+
+void TestCommsRecords::remainingTime_data()
+{
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<qint64>("remaining");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing done yet: the plan")
+        << qint64(60000) << qint64(0) << qint64(0) << qint64(60000) << "1:00";
+    QTest::newRow("too little done to judge the pace")
+        << qint64(100000) << qint64(4000) << qint64(9000) << qint64(96000) << "1:36";
+    QTest::newRow("on plan") << qint64(100000) << qint64(50000) << qint64(50000) << qint64(50000)
+                             << "0:50";
+    QTest::newRow("twice as slow")
+        << qint64(100000) << qint64(25000) << qint64(50000) << qint64(150000) << "2:30";
+    QTest::newRow("faster than planned")
+        << qint64(10000) << qint64(5000) << qint64(500) << qint64(500) << "0:01";
+    QTest::newRow("done") << qint64(10000) << qint64(10000) << qint64(12000) << qint64(0) << "0:00";
+}
+
+void TestCommsRecords::remainingTime()
+{
+    QFETCH(qint64, total);
+    QFETCH(qint64, done);
+    QFETCH(qint64, elapsed);
+    QFETCH(qint64, remaining);
+    QFETCH(QString, text);
+    QCOMPARE(estimate_remaining_ms(total, done, elapsed), remaining);
+    QCOMPARE(remaining_text(remaining), text);
+}
+
+void TestCommsRecords::progressFollowsTheFrames()
+{
+    const Pacing p = round_pacing();
+    TransferProgress t;
+    t.begin(2000 + 350 + 100 + 500, p);
+    t.linkOpened();
+    QCOMPARE(t.doneMs(), 2000);
+    t.frame(false, QStringLiteral("C1^F0146.5200^LR^HR^PR^DR"));
+    QCOMPARE(t.doneMs(), 2000); // a frame counts once the next one goes out
+    t.frame(false, QStringLiteral("C2^F0146.5200^LR^HR^PR^DR"));
+    QCOMPARE(t.doneMs(), 2350);
+    t.frame(false, QStringLiteral("stop comss"));
+    QCOMPARE(t.doneMs(), 2350);
+    t.transferEnded();
+    QCOMPARE(t.doneMs(), t.totalMs());
+    QCOMPARE(t.permille(), 1000);
+    t.transferEnded(); // never past the plan
+    QCOMPARE(t.permille(), 1000);
 }
 
 QTEST_GUILESS_MAIN(TestCommsRecords)

@@ -1,12 +1,11 @@
 // A whole memory sent to the simulated scanner and read back, through real pseudo-terminals:
 // once through the link library and once through jov433-cli.
 #include "comms/comm_session.h"
-#include "core/files/channel_file.h"
-#include "core/prompter.h"
 #include "comms/records.h"
+#include "comms/serial_port.h"
+#include "core/files/channel_file.h"
 #include "roundtrip_check.h"
 #include "sample_memory.h"
-#include "comms/serial_port.h"
 #include "sim_process.h"
 
 #include <QSignalSpy>
@@ -14,6 +13,8 @@
 #include <QtTest>
 
 using namespace jov;
+using jovtest::CliResult;
+using jovtest::run_cli;
 using jovtest::SimProcess;
 
 namespace {
@@ -37,29 +38,6 @@ CommSession::Outcome run_to_end(CommSession &s, int timeoutMs = 120000)
     return spy.takeFirst().at(0).value<CommSession::Outcome>();
 }
 
-struct CliResult
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliResult run_cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(jovtest::cli_program(), args);
-    CliResult r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
-
 } // namespace
 
 class TestRoundtrip : public QObject
@@ -81,8 +59,7 @@ void TestRoundtrip::fullSendThenReadIntoEmptyDocument()
     build_send_records(sent.mem, records);
 
     QtSerialPort port;
-    ScriptedPrompter prompter;
-    CommSession session(port, prompter);
+    CommSession session(port);
     session.setPacing(fast_pacing());
     CommSession::PortChoice choice;
     choice.device = sim.device();
@@ -92,7 +69,7 @@ void TestRoundtrip::fullSendThenReadIntoEmptyDocument()
     QCOMPARE(run_to_end(session), CommSession::Outcome::Completed);
     QVERIFY(session.closingFrameSent());
     QVERIFY(!port.isOpen());
-    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(u'\n')));
+    QVERIFY2(session.lastMessage().isEmpty(), qPrintable(session.lastMessage()));
     // 4 complete ranges + 10 trunk records + 1000 channels + 900 talkgroup slots (banks of type
     // 1..8) + the closing line.
     QCOMPARE(session.sendLog().size(), 4 + 10 + 1000 + 900 + 1);

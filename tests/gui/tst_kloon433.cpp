@@ -1,14 +1,16 @@
 // The scanner communication window driven like a user would, against pro433-sim on a real
 // pseudo-terminal (offscreen).
 #include "gui/comms/kloon433.h"
+#include "gui/platform/window_placement.h"
 #include "gui_fixture.h"
 
 #include "../comms/sample_memory.h"
 #include "../comms/sim_process.h"
 #include "../e2e/roundtrip_check.h"
 
-#include "core/prompter.h"
 #include "comms/serial_port.h"
+#include "core/files/channel_file.h"
+#include "core/prompter.h"
 #include "core/settings/folders.h"
 #include "core/settings/registry_store.h"
 #include "core/settings/settings.h"
@@ -18,10 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +88,28 @@ QString status(Kloon433 &w)
     return child<QLabel>(w, "statusText")->text();
 }
 
+QStringList backups_in(const Folders &folders)
+{
+    return QDir(folders.settings + QStringLiteral("/backup"))
+        .entryList({QStringLiteral("*.rsm")}, QDir::Files, QDir::Name);
+}
+
+// A backup opens as a channel data file.
+bool opens(const Folders &folders, const QString &name)
+{
+    Document d;
+    d.empty_all_cells();
+    return read_channel_file(folders.settings + QStringLiteral("/backup/") + name, d.mem).ok;
+}
+
+void tick_banks(Kloon433 &w, std::initializer_list<int> banks)
+{
+    child<QPushButton>(w, "allOff")->click();
+    for (int b : banks)
+        child<QCheckBox>(w, QStringLiteral("bank%1").arg(b).toLatin1().constData())
+            ->setChecked(true);
+}
+
 } // namespace
 
 class TestKloon433 : public QObject
@@ -96,9 +124,16 @@ private slots:
     void detectionFailures();
     void serviceFunctions();
     void mainWindowSendsAndReadsBack();
-    void escapeDuringAReadEndsItCleanly();
+    void escapeDuringAReadAsksFirst_data();
+    void escapeDuringAReadAsksFirst();
     void faultsLeaveTheWindowIdle_data();
     void faultsLeaveTheWindowIdle();
+    void verifyAfterSend_data();
+    void verifyAfterSend();
+    void backupFailureStopsTheSend();
+    void placement_data();
+    void placement();
+    void windowStaysOnASmallScreen();
 };
 
 void TestKloon433::loadsAndSavesLinkSettings()
@@ -174,8 +209,13 @@ void TestKloon433::sendThenReadBackThroughTheWindow()
         choose_device(w, sim.device());
         w.show();
         QSignalSpy finished(&w, &QDialog::finished);
+        QSignalSpy ended(&w.session(), &CommSession::finished);
         child<QPushButton>(w, "mainButton")->click();
         QVERIFY(!child<QPushButton>(w, "mainButton")->isEnabled());
+        QVERIFY(ended.wait(60000));
+        // The Close step has begun: Send cannot start a transfer the closing window would cut off.
+        QVERIFY(!child<QPushButton>(w, "mainButton")->isEnabled());
+        QCOMPARE(child<QProgressBar>(w, "overallProgress")->value(), 1000);
         QVERIFY(finished.wait(60000)); // the window closes itself after the transfer
         QCOMPARE(status(w).left(22), QStringLiteral("Wait processing data /"));
         QCOMPARE(child<QListWidget>(w, "sendLog")->count(), 4 + 10 + 1000 + 900 + 1);
@@ -199,6 +239,15 @@ void TestKloon433::sendThenReadBackThroughTheWindow()
     QVERIFY(w.readApplied());
     QVERIFY(!w.session().running());
     jovtest::check_read_back(sent, f.doc.mem);
+
+    // The document as sent, then the read as it came, both kept and both open.
+    const QStringList kept = backups_in(f.folders);
+    QCOMPARE(kept.size(), 2);
+    QVERIFY2(kept[0].startsWith(QLatin1String("before-send ")), qPrintable(kept[0]));
+    QVERIFY2(kept[1].startsWith(QLatin1String("read ")), qPrintable(kept[1]));
+    QVERIFY(opens(f.folders, kept[0]) && opens(f.folders, kept[1]));
+    QCOMPARE(w.backupsWritten().size(), 1);
+    QVERIFY(w.backupsWritten().first().endsWith(kept[1]));
 }
 
 void TestKloon433::stopInEveryStageLeavesTheWindowIdle_data()
@@ -434,22 +483,32 @@ void TestKloon433::mainWindowSendsAndReadsBack()
     f.prompter.answers << Prompter::No; // "Data is not saved. Save it now?"
     pressMainButton();
     w.readFromScanner();
-    QCOMPARE(f.doc().channel(1, 0)[FieldFreq], QStringLiteral("0146.5200"));
-    QCOMPARE(f.doc().channel(2, 0)[FieldFreq], QStringLiteral("0453.0062"));
+    // The table from the scanner is kept in its checked form, as the undo history starts there.
+    QCOMPARE(f.doc().channel(1, 0)[FieldFreq], QStringLiteral("146.5200"));
+    QCOMPARE(f.doc().channel(2, 0)[FieldFreq], QStringLiteral("453.0062"));
     QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
     QCOMPARE(f.doc().fileName, QStringLiteral("Untitled"));
     QVERIFY(f.doc().modified); // read data are in no file yet
     Kloon433::setDefaultPacing(Pacing());
 }
 
-void TestKloon433::escapeDuringAReadEndsItCleanly()
+void TestKloon433::escapeDuringAReadAsksFirst_data()
 {
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("Yes: the read stops and keeps what came") << true;
+    QTest::newRow("No: the read goes on to its end") << false;
+}
+
+void TestKloon433::escapeDuringAReadAsksFirst()
+{
+    QFETCH(bool, stop);
     JOV_NEEDS_SIMULATOR();
     Fixture f;
     SimProcess sim;
     QVERIFY(sim.ok());
     f.doc = jovtest::sample_document();
     const Memory before = f.doc.mem;
+    f.prompter.answers << (stop ? Prompter::Yes : Prompter::No);
     Kloon433 w(f.ctx, Kloon433::Mode::Read);
     w.setPacing(fast());
     choose_device(w, sim.device());
@@ -462,13 +521,23 @@ void TestKloon433::escapeDuringAReadEndsItCleanly()
             QTimer::singleShot(0, &w, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
         }
     });
+    QSignalSpy ended(&w.session(), &CommSession::finished);
     child<QPushButton>(w, "mainButton")->click();
-    QVERIFY(closed.wait(30000));
+    QVERIFY(closed.wait(60000));
     QVERIFY(pressed);
+    QCOMPARE(f.prompter.questions, QStringList{QStringLiteral("Stop the transfer?")});
     QVERIFY(!w.isVisible());
     QVERIFY(!w.session().running());
     QVERIFY(w.session().closingFrameSent());
     QVERIFY(w.readApplied());
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().at(0).value<CommSession::Outcome>(),
+             stop ? CommSession::Outcome::Stopped : CommSession::Outcome::Completed);
+    if (!stop) {
+        for (int b = 0; b < RealBankCount; ++b)
+            QVERIFY(w.session().replies().banks[size_t(b)]); // every bank came in
+        return;
+    }
     // Banks 1 and 2 came in; bank 3 was on its way and the rest were never asked for.
     QVERIFY(f.doc.mem.banks[0].channels != before.banks[0].channels);
     QCOMPARE(f.doc.mem.banks[0].channels[1][FieldFreq].size(), 9);
@@ -530,6 +599,169 @@ void TestKloon433::faultsLeaveTheWindowIdle()
     for (int b = 0; b < RealBankCount; ++b)
         if (!read || !got.banks[size_t(b)])
             QVERIFY(f.doc.mem.banks[size_t(b)].channels == before.banks[size_t(b)].channels);
+}
+
+void TestKloon433::verifyAfterSend_data()
+{
+    QTest::addColumn<int>("corruptEvery");
+    QTest::newRow("a sound scanner") << 0;
+    QTest::newRow("a scanner that stores some records wrong") << 23;
+}
+
+void TestKloon433::verifyAfterSend()
+{
+    QFETCH(int, corruptEvery);
+    JOV_NEEDS_SIMULATOR();
+    Fixture f;
+    QTemporaryDir tmp;
+    const QString log = tmp.filePath(QStringLiteral("sim.log"));
+    SimProcess sim({QStringLiteral("--corrupt-store"), QString::number(corruptEvery)}, log);
+    QVERIFY(sim.ok());
+    f.doc = jovtest::sample_document();
+    f.registry.write_text(QStringLiteral("verifysend"), QStringLiteral("1"));
+    Kloon433 w(f.ctx, Kloon433::Mode::Send);
+    QVERIFY(child<QCheckBox>(w, "verifyAfterSend")->isChecked());
+    QVERIFY(child<QCheckBox>(w, "backupBeforeSend")->isChecked());
+    w.setPacing(fast());
+    choose_device(w, sim.device());
+    tick_banks(w, {2, 3});
+    w.show();
+    QSignalSpy verified(&w, &Kloon433::verifyFinished);
+    QList<int> overall;
+    QString timeLeft;
+    connect(&w.session(), &CommSession::statusChanged, this, [&] {
+        overall << child<QProgressBar>(w, "overallProgress")->value();
+        if (timeLeft.isEmpty())
+            timeLeft = child<QLabel>(w, "timeLeft")->text();
+    });
+    child<QPushButton>(w, "mainButton")->click();
+    QVERIFY(verified.wait(90000));
+    QCOMPARE(verified.first().at(0).toBool(), true);
+
+    // One bar for the send and its read back, never going back, with the time it still needs.
+    QVERIFY(overall.size() > 10);
+    QVERIFY(std::is_sorted(overall.begin(), overall.end()));
+    QVERIFY(overall.first() < 100 && overall.last() > 500);
+    QCOMPARE(child<QProgressBar>(w, "overallProgress")->value(), 1000);
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^[0-9]+:[0-5][0-9] left$")).match(timeLeft).hasMatch(),
+        qPrintable(timeLeft));
+
+    // The verdict stays on screen until the user closes the window.
+    QTest::qWait(200);
+    QVERIFY(w.isVisible());
+    QVERIFY(child<QPushButton>(w, "closeButton")->isEnabled());
+    const auto *table = child<QTableWidget>(w, "differences");
+    const QString verdict = child<QLabel>(w, "verifyResult")->text();
+    const QString simLog = jovtest::read_text_file(log);
+    const int altered = int(simLog.count(QLatin1String("corrupted ")));
+    if (corruptEvery == 0) {
+        QCOMPARE(verdict, QStringLiteral("Verified: no differences"));
+        QVERIFY(!table->isVisibleTo(&w));
+    } else {
+        QVERIFY(altered >= 5);
+        QCOMPARE(verdict, QStringLiteral("Verified: %1 differences").arg(altered));
+        QVERIFY(table->isVisibleTo(&w));
+        QCOMPARE(table->rowCount(), altered);
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Channel or talkgroup"));
+        // Each row names a record the scanner altered.
+        static const QRegularExpression place(QStringLiteral("Bank ([0-9]+) (channel|talkgroup) "
+                                                             "([0-9]+)"));
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const auto m = place.match(table->item(r, 0)->text());
+            QVERIFY(m.hasMatch());
+            const int n = (m.captured(1).toInt() - 1) * 100 + m.captured(3).toInt();
+            QVERIFY2(simLog.contains(QStringLiteral("corrupted %1 %2:").arg(m.captured(2)).arg(n)),
+                     qPrintable(table->item(r, 0)->text()));
+            QVERIFY(table->item(r, 2)->text() != table->item(r, 3)->text());
+        }
+    }
+    QVERIFY(f.prompter.messages.isEmpty());
+    const QStringList kept = backups_in(f.folders);
+    QCOMPARE(kept.size(), 2); // before the send, and the read back
+    QVERIFY(opens(f.folders, kept[0]) && opens(f.folders, kept[1]));
+    w.close();
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("verifysend"), QStringLiteral("x")),
+             QStringLiteral("1"));
+}
+
+void TestKloon433::backupFailureStopsTheSend()
+{
+    Fixture f;
+    // A file where the backup folder should be made.
+    const QString blocker = f.dir.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    f.folders.backupRoot = blocker;
+    f.doc = jovtest::sample_document();
+    Kloon433 w(f.ctx, Kloon433::Mode::Send);
+    w.setPacing(fast());
+    choose_device(w, f.dir.filePath(QStringLiteral("no-such-port")));
+    w.show();
+    QSignalSpy opened(&w.session(), &CommSession::linkOpened);
+    child<QPushButton>(w, "mainButton")->click();
+    QCOMPARE(f.prompter.messages.size(), 1);
+    QVERIFY2(f.prompter.messages[0].startsWith(
+                 QLatin1String("The backup before the send could not be written")) &&
+                 f.prompter.messages[0].contains(QLatin1String("Nothing was sent.")),
+             qPrintable(f.prompter.messages[0]));
+    QVERIFY(!w.session().running());
+    QVERIFY(w.session().sendLog().isEmpty());
+    QVERIFY(child<QPushButton>(w, "mainButton")->isEnabled());
+
+    // Unticked, the send goes ahead (here to a port that is not there).
+    child<QCheckBox>(w, "backupBeforeSend")->setChecked(false);
+    child<QPushButton>(w, "mainButton")->click();
+    QTRY_COMPARE(f.prompter.messages.size(), 2);
+    QCOMPARE(f.prompter.messages[1], QStringLiteral("Comport not available."));
+    w.close();
+    QCOMPARE(f.registry.read_registry_value(QStringLiteral("backupsend"), QStringLiteral("x")),
+             QStringLiteral("0"));
+}
+
+void TestKloon433::placement_data()
+{
+    // On a 1024 x 768 screen.
+    QTest::addColumn<QRect>("anchor");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("centred on the main window")
+        << QRect(100, 100, 601, 401) << QSize(201, 101) << QPoint(300, 250);
+    QTest::newRow("main window near the right edge")
+        << QRect(700, 100, 300, 300) << QSize(400, 200) << QPoint(624, 150);
+    QTest::newRow("main window near the bottom left")
+        << QRect(-50, 600, 200, 200) << QSize(300, 300) << QPoint(0, 468);
+    QTest::newRow("larger than the screen: top-left on it")
+        << QRect(0, 0, 1024, 768) << QSize(1200, 900) << QPoint(0, 0);
+}
+
+void TestKloon433::placement()
+{
+    QFETCH(QRect, anchor);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, topLeft);
+    const QRect screen(0, 0, 1024, 768);
+    QCOMPARE(centred_on_screen(anchor, size, screen), topLeft);
+}
+
+void TestKloon433::windowStaysOnASmallScreen()
+{
+    Fixture f;
+    QWidget main;
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    // The main window sits in the screen's bottom-right corner.
+    main.setGeometry(avail.right() - 200, avail.bottom() - 150, 200, 150);
+    main.show();
+    Kloon433 w(f.ctx, Kloon433::Mode::Send, &main);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect g = w.frameGeometry();
+    QVERIFY2(
+        avail.contains(g) || (g.left() == avail.left() && g.top() == avail.top()),
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
+    w.close();
 }
 
 QTEST_MAIN(TestKloon433)

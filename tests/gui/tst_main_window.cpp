@@ -256,7 +256,11 @@ private slots:
         QTest::newRow("print") << "print"
                                << "" << true;
         QTest::newRow("talkgroups") << "talkgroups"
-                                    << "" << false;
+                                    << "" << true;
+        QTest::newRow("trunkSettings") << "trunkSettings"
+                                       << "" << true;
+        QTest::newRow("rangeEditor") << "rangeEditor"
+                                     << "" << true;
         QTest::newRow("updates") << "checkUpdates"
                                  << "" << true;
         QTest::newRow("about") << "about"

@@ -95,13 +95,18 @@ int main(int argc, char **argv)
         QStringLiteral("hangup-after"),
         QStringLiteral("Close the line and exit after N frames were received."),
         QStringLiteral("N"));
+    const QCommandLineOption corruptOpt(
+        QStringLiteral("corrupt-store"),
+        QStringLiteral("Keep every Nth channel or talkgroup record stored altered (its last "
+                       "frequency digit or its lockout flag); each one is logged."),
+        QStringLiteral("N"));
     const QCommandLineOption logOpt(QStringLiteral("log"),
                                     QStringLiteral("Write the log here instead of stderr."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption traceOpt(QStringLiteral("trace"),
                                       QStringLiteral("Log every frame received."));
     p.addOptions({modelOpt, identOpt, muteOpt, memoryOpt, onceOpt, slowOpt, dropOpt, garbleOpt,
-                  endlessOpt, hangupOpt, logOpt, traceOpt});
+                  endlessOpt, hangupOpt, corruptOpt, logOpt, traceOpt});
     p.process(app);
 
     if (p.isSet(logOpt)) {
@@ -121,6 +126,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // Only what arrives over the line goes bad, not what was loaded.
+    scanner.setCorruptEvery(p.value(corruptOpt).toInt());
     const QStringList drops = p.value(dropOpt).split(u',', Qt::SkipEmptyParts);
     const QStringList endless = p.value(endlessOpt).split(u',', Qt::SkipEmptyParts);
     const int bytesPerSecond = p.value(slowOpt).toInt();

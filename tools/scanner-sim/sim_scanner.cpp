@@ -1,9 +1,9 @@
 #include "sim_scanner.h"
 
-#include "core/files/channel_file.h"
-#include "core/memory/freq_rules.h"
 #include "comms/records.h"
 #include "comms/replies.h"
+#include "core/files/channel_file.h"
+#include "core/memory/freq_rules.h"
 
 #include <QRegularExpression>
 
@@ -102,8 +102,17 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
         const int nr = m.captured(1).toInt();
         if (nr < 1 || nr > 1000)
             return bad(QStringLiteral("channel number"));
-        m_channels[size_t(nr)] = {m.captured(2),
-                                  m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6)};
+        ChannelRec stored{m.captured(2),
+                          m.captured(3) + m.captured(4) + m.captured(5) + m.captured(6)};
+        if (corruptThis()) {
+            QChar &last = stored.freq[stored.freq.size() - 1];
+            last = last.isDigit() ? QChar(u'0' + (last.unicode() - u'0' + 1) % 10) : QChar(u'1');
+            if (problems)
+                *problems << QStringLiteral("corrupted channel %1: %2 stored with frequency %3")
+                                 .arg(nr)
+                                 .arg(rec, stored.freq);
+        }
+        m_channels[size_t(nr)] = stored;
         return true;
     }
     case SimTrunk: {
@@ -128,10 +137,18 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
         if (g < 1 || g > 100 || s < 1 || s > 10)
             return bad(QStringLiteral("talkgroup slot"));
         TalkgroupRec &t = m_talkgroups[size_t((g - 1) * 10 + s - 1)];
-        if (type == SimTalkgroup)
+        if (type == SimTalkgroup) {
             t = {m.captured(3), m.captured(4) + m.captured(5)};
-        else
+            if (corruptThis()) {
+                t.flags[0] = t.flags[0] == u'S' ? u'R' : u'S';
+                if (problems)
+                    *problems << QStringLiteral("corrupted talkgroup %1: %2 stored with lockout %3")
+                                     .arg((g - 1) * 10 + s)
+                                     .arg(rec, t.flags.left(1));
+            }
+        } else {
             t = TalkgroupRec();
+        }
         return true;
     }
     case SimChainSearch: {
@@ -148,6 +165,11 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
     default:
         return bad(QStringLiteral("type"));
     }
+}
+
+bool SimScanner::corruptThis()
+{
+    return m_corruptEvery > 0 && ++m_corruptCount % m_corruptEvery == 0;
 }
 
 QByteArray SimScanner::chainReply() const

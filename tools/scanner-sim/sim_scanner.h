@@ -24,6 +24,10 @@ public:
     bool closingSeen() const { return m_closing; }
     void clearClosing() { m_closing = false; }
     int recordsStored() const { return m_recordsStored; }
+    // A scanner whose memory goes bad: every Nth channel record and talkgroup record with an ID
+    // it stores is kept altered (the channel's last frequency digit, the talkgroup's lockout
+    // flag), and each alteration is described in `problems`. 0 keeps everything as received.
+    void setCorruptEvery(int n) { m_corruptEvery = n; }
 
     // The memory as a channel data file, and loading it from one.
     bool load(const QString &path, QString *error);
@@ -55,6 +59,7 @@ private:
     };
 
     bool storeRecord(int type, const QString &rec, QStringList *problems);
+    bool corruptThis();
 
     QString m_ident;
     std::array<ChannelRec, 1001> m_channels;
@@ -63,6 +68,8 @@ private:
     std::array<RangeRec, 10> m_ranges;
     bool m_closing = false;
     int m_recordsStored = 0;
+    int m_corruptEvery = 0;
+    int m_corruptCount = 0;
 };
 
 } // namespace jov::sim

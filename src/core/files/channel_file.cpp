@@ -1,5 +1,7 @@
 #include "core/files/channel_file.h"
 
+#include "core/files/transfer_backup.h"
+
 #include "core/files/safe_write.h"
 #include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
@@ -345,10 +347,7 @@ ReadResult read_channel_file(const QString &path, Memory &mem)
 
 QString backup_file_name(const QDateTime &when)
 {
-    QString name = when.toString(QStringLiteral("dd/MM/yyyy")) + u'_' +
-                   when.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" membackup.rsm");
-    name.replace(u':', u'_').replace(u'/', u'_').replace(u'\\', u'_');
-    return name;
+    return backup_stamp(when) + QStringLiteral(" membackup.rsm");
 }
 
 } // namespace jov

@@ -1,6 +1,9 @@
 #include "gui/comms/kloon433.h"
 
+#include "comms/send_verify.h"
 #include "comms/serial_port.h"
+#include "core/files/transfer_backup.h"
+#include "gui/platform/window_placement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTableWidget>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -29,6 +35,7 @@ namespace {
 
 const QString ReadCaption = QStringLiteral("Read from Scanner");
 const QString SendCaption = QStringLiteral("Send to Scanner");
+const QString StopQuestion = QStringLiteral("Stop the transfer?");
 
 // The 16-colour palette of the indicator boxes.
 QColor palette16(int i)
@@ -81,18 +88,13 @@ Kloon433::Kloon433(AppContext &ctx, Mode mode, QWidget *parent, SerialPort *port
     }
     m_port = port;
     m_pacing = default_pacing();
-    m_session = std::make_unique<CommSession>(*m_port, ctx.prompter);
+    m_session = std::make_unique<CommSession>(*m_port);
     m_session->setSettingsFolder(ctx.folders.settings);
 
-    if (mode == Mode::Send) {
-        // The records of every channel and talkgroup, and the trace of the talkgroup slots.
-        const QByteArray trace = build_send_records(ctx.doc.mem, m_records);
-        if (!ctx.folders.settings.isEmpty()) {
-            QFile f(ctx.folders.settingsFile(QStringLiteral("sendtest433.txt")));
-            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                f.write(trace);
-        }
-    }
+    // The records of every channel and talkgroup, and the trace of the talkgroup slots (a trace
+    // that cannot be written is only a diagnostic lost).
+    if (mode == Mode::Send)
+        prepare_send(ctx.doc.mem, m_records, ctx.folders.settings);
 
     buildUi();
     connect(m_session.get(), &CommSession::portsScanned, this, &Kloon433::showPortScan);
@@ -115,13 +117,16 @@ Kloon433::Kloon433(AppContext &ctx, Mode mode, QWidget *parent, SerialPort *port
     connect(m_session.get(), &CommSession::logged, this, [this](bool read, const QString &entry) {
         (read ? m_pendingRead : m_pendingSend) << entry;
         m_pendingText = entry;
+        m_overall.frame(read, entry);
     });
+    connect(m_session.get(), &CommSession::aboutToApplyRead, this, &Kloon433::keepRead);
     m_flushTimer.setInterval(100);
     connect(&m_flushTimer, &QTimer::timeout, this, &Kloon433::flushLogs);
     m_flushTimer.start();
     connect(m_session.get(), &CommSession::linkOpened, this, [this] {
         m_main->setEnabled(false);
         m_close->setEnabled(false);
+        m_overall.linkOpened();
     });
     connect(m_session.get(), &CommSession::finished, this, &Kloon433::onFinished);
     connect(m_session.get(), &CommSession::commEvent, this, [this](int number) {
@@ -138,12 +143,6 @@ Kloon433::Kloon433(AppContext &ctx, Mode mode, QWidget *parent, SerialPort *port
                           QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
         close();
     });
-
-    if (parent) {
-        move(parent->geometry().center() - rect().center());
-    } else if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        move(s->availableGeometry().center() - rect().center());
-    }
 }
 
 Kloon433::~Kloon433()
@@ -241,6 +240,23 @@ void Kloon433::buildUi()
     kg->addWidget(m_chainBox, 3, 0, 1, 4);
     top->addWidget(m_cmdFrame);
 
+    // Safety of a send: a copy of the document first, and a read back afterwards.
+    auto *safety = new QHBoxLayout;
+    m_backupBox = new QCheckBox(QStringLiteral("Backup before send"), this);
+    m_backupBox->setObjectName(QStringLiteral("backupBeforeSend"));
+    m_backupBox->setToolTip(
+        QStringLiteral("Keep the document as it is sent in the backup folder first"));
+    m_verifyBox = new QCheckBox(QStringLiteral("Verify after send"), this);
+    m_verifyBox->setObjectName(QStringLiteral("verifyAfterSend"));
+    m_verifyBox->setToolTip(
+        QStringLiteral("Read the sent banks back and list what the scanner holds differently"));
+    safety->addWidget(m_backupBox);
+    safety->addWidget(m_verifyBox);
+    safety->addStretch(1);
+    m_backupBox->setVisible(m_mode == Mode::Send);
+    m_verifyBox->setVisible(m_mode == Mode::Send);
+    top->addLayout(safety);
+
     auto *buttons = new QHBoxLayout;
     m_main = new QPushButton(m_mode == Mode::Read ? ReadCaption : SendCaption, this);
     m_main->setObjectName(QStringLiteral("mainButton"));
@@ -284,6 +300,19 @@ void Kloon433::buildUi()
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     top->addWidget(m_progress);
+    // The whole transfer beside the stage: every stage weighted by its pacing.
+    auto *overallRow = new QHBoxLayout;
+    m_overallBar = new QProgressBar(this);
+    m_overallBar->setObjectName(QStringLiteral("overallProgress"));
+    m_overallBar->setRange(0, 1000);
+    m_overallBar->setValue(0);
+    m_overallBar->setFormat(QStringLiteral("Overall %p%"));
+    m_timeLeft = new QLabel(this);
+    m_timeLeft->setObjectName(QStringLiteral("timeLeft"));
+    m_timeLeft->setMinimumWidth(120);
+    overallRow->addWidget(m_overallBar, 1);
+    overallRow->addWidget(m_timeLeft);
+    top->addLayout(overallRow);
     m_logText = new QLabel(this);
     m_logText->setObjectName(QStringLiteral("logText"));
     // Texts that change with every record must not make the window lay itself out again.
@@ -313,6 +342,23 @@ void Kloon433::buildUi()
     service->addWidget(m_dump);
     service->addStretch(1);
     top->addLayout(service);
+
+    m_verifyResult = new QLabel(this);
+    m_verifyResult->setObjectName(QStringLiteral("verifyResult"));
+    m_verifyResult->setVisible(false);
+    top->addWidget(m_verifyResult);
+    m_diffTable = new QTableWidget(0, 4, this);
+    m_diffTable->setObjectName(QStringLiteral("differences"));
+    m_diffTable->setHorizontalHeaderLabels({QStringLiteral("Channel or talkgroup"),
+                                            QStringLiteral("Field"), QStringLiteral("Sent"),
+                                            QStringLiteral("Read")});
+    m_diffTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_diffTable->verticalHeader()->setVisible(false);
+    m_diffTable->horizontalHeader()->setStretchLastSection(true);
+    m_diffTable->setMinimumHeight(160);
+    m_diffTable->setVisible(false);
+    top->addWidget(m_diffTable);
+
     connect(m_debug, &QCheckBox::toggled, this, &Kloon433::setDebugBox);
     connect(m_dump, &QPushButton::clicked, this, &Kloon433::dumpLog);
 
@@ -333,6 +379,8 @@ void Kloon433::loadSettings()
     m_autodetect->setChecked(m_link.autodetect);
     m_dtr->setChecked(m_link.dtr);
     m_cts->setChecked(m_link.rts);
+    m_backupBox->setChecked(m_link.backupBeforeSend);
+    m_verifyBox->setChecked(m_link.verifyAfterSend);
     if (!m_link.comdevice.isEmpty()) {
         m_portOption[8]->setChecked(true);
         m_text2->setText(m_link.comdevice);
@@ -363,18 +411,11 @@ void Kloon433::selectModel(int index)
 void Kloon433::saveSettings()
 {
     LinkSettings s = m_link;
-    int port = 1;
-    for (int i = 0; i < 8; ++i)
-        if (m_portOption[size_t(i)]->isChecked())
-            port = i + 1;
-    s.comdevice.clear();
-    if (m_portOption[8]->isChecked()) {
-        const QString typed = m_text2->text().trimmed();
-        if (is_device_path(typed))
-            s.comdevice = typed;
-        port = clamp_port_number(typed);
-    }
-    s.comport = port;
+    const PortPick port = chosenPort();
+    s.comdevice = port.device;
+    s.comport = port.number;
+    s.backupBeforeSend = m_backupBox->isChecked();
+    s.verifyAfterSend = m_verifyBox->isChecked();
     s.autodetect = m_autodetect->isChecked();
     s.delay1 = Pacing::clampDelay1(m_link.delay1);
     for (int i = 0; i < 10; ++i)
@@ -412,6 +453,15 @@ CommSession::Selection Kloon433::selection() const
     return s;
 }
 
+PortPick Kloon433::chosenPort() const
+{
+    int option = OtherPortOption;
+    for (int i = 0; i < OtherPortOption; ++i)
+        if (m_portOption[size_t(i)]->isChecked())
+            option = i;
+    return pick_port(option, m_text2->text());
+}
+
 CommSession::PortChoice Kloon433::portChoice() const
 {
     CommSession::PortChoice c;
@@ -419,33 +469,127 @@ CommSession::PortChoice Kloon433::portChoice() const
     c.dtr = m_dtr->isChecked();
     c.rts = m_cts->isChecked();
     c.settings = m_link.portSettings();
-    for (int i = 0; i < 8; ++i)
-        if (m_portOption[size_t(i)]->isChecked())
-            c.number = i + 1;
-    if (m_portOption[8]->isChecked()) {
-        const QString typed = m_text2->text().trimmed();
-        if (is_device_path(typed)) {
-            c.device = typed;
-        } else {
-            c.number = clamp_port_number(typed);
-            m_text2->setText(QString::number(c.number));
-        }
-    }
+    const PortPick port = chosenPort();
+    c.number = port.number;
+    c.device = port.device;
+    // A number typed under "other:" shows as the port it is used as ("25" and "abc" are 1).
+    if (m_portOption[OtherPortOption]->isChecked() && port.device.isEmpty())
+        m_text2->setText(QString::number(port.number));
     return c;
 }
 
 void Kloon433::mainButton()
 {
-    if (m_session->running())
+    if (m_session->running() || m_closeScheduled)
         return;
     m_main->setEnabled(false);
+    if (m_mode == Mode::Send && m_backupBox->isChecked() && !backupBeforeSend()) {
+        m_main->setEnabled(true);
+        return;
+    }
     m_session->setPortChoice(portChoice());
     m_session->setDebug(m_debug->isChecked());
-    const bool started = m_mode == Mode::Read
-                             ? m_session->startRead(m_ctx.doc.mem, selection())
-                             : m_session->startSend(m_ctx.doc.mem, m_records, selection());
+    m_backupProblem.clear();
+    m_verifying = false;
+    m_differences.clear();
+    m_verifyResult->setVisible(false);
+    m_diffTable->setVisible(false);
+    const CommSession::Selection sel = selection();
+    const CommSession::Kind kind =
+        m_mode == Mode::Read ? CommSession::Kind::Read : CommSession::Kind::Send;
+    m_overall.begin(planned_transfer_ms(kind, sel, m_ctx.doc.mem, m_pacing), m_pacing);
+    if (m_mode == Mode::Send && m_verifyBox->isChecked())
+        m_overall.addPlan(
+            planned_transfer_ms(CommSession::Kind::Read, sel, m_ctx.doc.mem, m_pacing));
+    m_overallClock.start();
+    m_sentSelection = sel;
+    m_verifyAfter = m_mode == Mode::Send && m_verifyBox->isChecked();
+    const bool started = m_mode == Mode::Read ? m_session->startRead(m_ctx.doc.mem, sel)
+                                              : m_session->startSend(m_ctx.doc.mem, m_records, sel);
     if (!started)
         m_main->setEnabled(true);
+}
+
+bool Kloon433::backupBeforeSend()
+{
+    const QString folder = backup_folder(m_ctx.folders);
+    QString path, error;
+    if (write_transfer_backup(m_ctx.doc.mem, folder, transferbackup::beforeSend(),
+                              QDateTime::currentDateTime(), &path, &error)) {
+        m_backups << path;
+        return true;
+    }
+    m_status->setText(QStringLiteral("Nothing sent."));
+    m_ctx.prompter.message(
+        QStringLiteral("The backup before the send could not be written in %1:\n%2\n\n"
+                       "Nothing was sent. To send without a backup, untick \"Backup before "
+                       "send\".")
+            .arg(QDir::toNativeSeparators(folder), error),
+        QStringLiteral("Backup before send"));
+    return false;
+}
+
+void Kloon433::keepRead(const ReadReplies &replies)
+{
+    // Runs while the session ends the transfer: a problem is told once it has ended.
+    const QString folder = backup_folder(m_ctx.folders);
+    QString path, error;
+    if (write_transfer_backup(read_memory(replies), folder, transferbackup::read(),
+                              QDateTime::currentDateTime(), &path, &error))
+        m_backups << path;
+    else
+        m_backupProblem = QStringLiteral("The data read could not be kept in %1: %2")
+                              .arg(QDir::toNativeSeparators(folder), error);
+}
+
+void Kloon433::startVerify()
+{
+    m_verifying = true;
+    m_sent = m_ctx.doc.mem;
+    Document empty;
+    empty.empty_all_cells();
+    m_readBack = empty.mem;
+    m_verifyResult->setText(QStringLiteral("Verifying: reading back what was sent"));
+    m_verifyResult->setVisible(true);
+    m_main->setEnabled(false);
+    m_close->setEnabled(false);
+    if (!m_session->startRead(m_readBack, m_sentSelection)) {
+        m_verifying = false;
+        m_main->setEnabled(true);
+        m_close->setEnabled(true);
+    }
+}
+
+void Kloon433::showVerifyResult(CommSession::Outcome outcome)
+{
+    m_verifying = false;
+    if (outcome != CommSession::Outcome::Completed) {
+        m_verifyResult->setText(QStringLiteral("Not verified: the read back did not complete."));
+        m_verifyResult->setVisible(true);
+        emit verifyFinished(false);
+        return;
+    }
+    m_differences = verify_differences(m_sent, m_readBack, m_sentSelection);
+    m_verifyResult->setText(m_differences.isEmpty()
+                                ? verifytext::noDifferences()
+                                : verifytext::differences(m_differences.size()));
+    m_verifyResult->setVisible(true);
+    m_diffTable->setRowCount(int(m_differences.size()));
+    for (int r = 0; r < int(m_differences.size()); ++r) {
+        const MemoryDifference &d = m_differences.at(r);
+        const QString cells[4] = {d.where(), d.field, d.a, d.b};
+        for (int c = 0; c < 4; ++c)
+            m_diffTable->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    m_diffTable->setVisible(!m_differences.isEmpty());
+    if (!m_differences.isEmpty()) {
+        m_diffTable->resizeColumnsToContents();
+        // The window grows by the table; it is kept on the screen.
+        adjustSize();
+        if (const QScreen *screen = this->screen())
+            move(centred_on_screen(geometry(), size(), screen->availableGeometry()));
+    }
+    emit verifyFinished(true);
 }
 
 void Kloon433::stopButton()
@@ -455,13 +599,37 @@ void Kloon433::stopButton()
     m_session->stop();
 }
 
-void Kloon433::onFinished(CommSession::Outcome outcome)
+void Kloon433::onFinished(CommSession::Outcome outcome, const QString &message)
 {
     flushLogs();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
+    if (!m_backupProblem.isEmpty()) {
+        m_ctx.prompter.message(m_backupProblem);
+        m_backupProblem.clear();
+    }
+    if (m_closing)
+        return; // the window is going away: nothing more to show or start
+    const bool verifyNext =
+        m_verifyAfter && !m_verifying && outcome == CommSession::Outcome::Completed;
+    if (outcome == CommSession::Outcome::Completed)
+        m_overall.transferEnded();
+    else
+        m_overall.begin(0, m_pacing);
+    updateOverall();
     m_main->setEnabled(true);
     m_close->setEnabled(true);
+    if (!message.isEmpty())
+        m_ctx.prompter.message(message);
+    if (verifyNext) {
+        startVerify();
+        return;
+    }
+    if (m_verifying) {
+        // The window stays open with the verdict until the user closes it.
+        showVerifyResult(outcome);
+        return;
+    }
     if (outcome == CommSession::Outcome::Completed)
         closeButton();
 }
@@ -471,13 +639,44 @@ void Kloon433::closeButton()
     if (m_closeScheduled)
         return;
     m_closeScheduled = true;
+    // The window is about to go: a transfer started now would be cut off by it.
+    m_main->setEnabled(false);
     m_commFrame->setEnabled(false);
     m_cmdFrame->setEnabled(false);
     m_closeTimer.start(m_pacing.closeDelayMs);
 }
 
+void Kloon433::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_placed || event->spontaneous())
+        return;
+    m_placed = true;
+    // Centred once its size is known, on the main window or else on the screen, and kept on it.
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect anchor = owner ? owner->frameGeometry() : available;
+    const QSize frame = frameGeometry().size().expandedTo(size());
+    const QPoint topLeft = centred_on_screen(anchor, frame, available);
+    move(topLeft + (pos() - frameGeometry().topLeft()));
+}
+
+bool Kloon433::confirmStop()
+{
+    if (!m_session->running() || m_closing)
+        return true;
+    return m_ctx.prompter.question(StopQuestion, windowTitle(), Prompter::YesNo) == Prompter::Yes;
+}
+
 void Kloon433::closeEvent(QCloseEvent *event)
 {
+    if (!confirmStop()) {
+        event->ignore();
+        return;
+    }
     finishWindow();
     event->accept();
     QDialog::closeEvent(event);
@@ -485,18 +684,24 @@ void Kloon433::closeEvent(QCloseEvent *event)
 
 void Kloon433::reject()
 {
-    // Escape closes the window too: the transfer ends and the settings are kept the same way.
+    // Escape closes the window too: asked first during a transfer, which then ends and keeps
+    // the settings the same way.
+    if (!confirmStop())
+        return;
     finishWindow();
     QDialog::reject();
 }
 
 void Kloon433::finishWindow()
 {
+    if (m_closing) {
+        if (m_session->running())
+            m_session->abort();
+        return;
+    }
+    m_closing = true;
     if (m_session->running())
         m_session->abort();
-    if (m_closing)
-        return;
-    m_closing = true;
     m_closeTimer.stop();
     m_indicatorTimer.stop();
     m_flushTimer.stop();
@@ -561,6 +766,17 @@ void Kloon433::flushLogs()
         m_progress->setValue(m_pendingProgress);
         m_pendingProgress = -1;
     }
+    updateOverall();
+}
+
+void Kloon433::updateOverall()
+{
+    m_overallBar->setValue(m_overall.permille());
+    if (m_session->running() && m_overall.totalMs() > 0)
+        m_timeLeft->setText(QStringLiteral("%1 left").arg(
+            remaining_text(m_overall.remainingMs(m_overallClock.elapsed()))));
+    else
+        m_timeLeft->clear();
 }
 
 void Kloon433::updateIndicators()

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "core/app_context.h"
 #include "comms/comm_session.h"
 #include "comms/link_settings.h"
 #include "comms/pacing.h"
 #include "comms/records.h"
+#include "comms/transfer_progress.h"
+#include "core/app_context.h"
+#include "core/files/memory_diff.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <array>
@@ -22,6 +25,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 
 namespace jov {
 
@@ -39,7 +43,9 @@ public:
     //
     // Before calling, the main window stores the grid into the table and runs check_table; for a
     // read it first asks about unsaved data and clears the modified flag. A send builds its records
-    // here (build_send_records, "sendtest433.txt").
+    // here (build_send_records, "sendtest433.txt"). Before every send the document is kept in the
+    // backup folder ("Backup before send"), and every read that received something is kept there
+    // before it is applied; "Verify after send" reads the sent banks back and lists what differs.
     //
     // Returns 1 when the tables were changed (every send, which rewrites cells into the forms the
     // records carry; a read that received something, which also marks the document modified and
@@ -63,8 +69,18 @@ public:
     bool readApplied() const { return m_session->readApplied(); }
     const SendRecords &sendRecords() const { return m_records; }
     const std::array<bool, 19> &portAvailability() const { return m_available; }
+    // The backups this window wrote, in order ("before-send ...", "read ...").
+    const QStringList &backupsWritten() const { return m_backups; }
+    // After a verify: what differs between what was sent and what was read back.
+    const QList<MemoryDifference> &differences() const { return m_differences; }
+    bool verifying() const { return m_verifying; }
+
+signals:
+    // A verify after send ended: with the differences found, or with why it could not be done.
+    void verifyFinished(bool completed);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,14 +93,22 @@ private:
     void showPortScan();
     void selectModel(int index);
     CommSession::Selection selection() const;
+    PortPick chosenPort() const;
     CommSession::PortChoice portChoice() const;
     void mainButton();
+    bool backupBeforeSend();
+    void keepRead(const ReadReplies &replies);
+    void startVerify();
+    void showVerifyResult(CommSession::Outcome outcome);
+    // Asked before Escape or the close box ends a running transfer; true to go on closing.
+    bool confirmStop();
     void stopButton();
     void closeButton();
-    void onFinished(CommSession::Outcome outcome);
+    void onFinished(CommSession::Outcome outcome, const QString &message);
     void dumpLog();
     void updateIndicators();
     void flushLogs();
+    void updateOverall();
     void finishWindow();
     void setDebugBox(bool on);
 
@@ -99,6 +123,18 @@ private:
     std::array<bool, 19> m_available{};
     bool m_closing = false;
     bool m_closeScheduled = false;
+    bool m_placed = false;
+    QStringList m_backups;
+    QString m_backupProblem; // a read that could not be kept, told when the transfer has ended
+    // Verify after send: the selection sent, the memory as the send left it, what came back.
+    bool m_verifyAfter = false; // "Verify after send" as it was when the send started
+    bool m_verifying = false;
+    CommSession::Selection m_sentSelection;
+    Memory m_sent;
+    Memory m_readBack;
+    QList<MemoryDifference> m_differences;
+    TransferProgress m_overall;
+    QElapsedTimer m_overallClock;
 
     QGroupBox *m_commFrame = nullptr;
     QGroupBox *m_cmdFrame = nullptr;
@@ -120,6 +156,12 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_logText = nullptr;
     QProgressBar *m_progress = nullptr;
+    QProgressBar *m_overallBar = nullptr;
+    QLabel *m_timeLeft = nullptr;
+    QCheckBox *m_backupBox = nullptr;
+    QCheckBox *m_verifyBox = nullptr;
+    QLabel *m_verifyResult = nullptr;
+    QTableWidget *m_diffTable = nullptr;
     QListWidget *m_readLog = nullptr;
     QListWidget *m_sendLog = nullptr;
     QCheckBox *m_debug = nullptr;

@@ -6,16 +6,22 @@
 #include "gui/files/printie.h"
 #include "gui/memory/install_editing.h"
 #include "gui/csvmapper/install_csv_mapper.h"
+#include "gui/search/install_search.h"
 #include "gui/shell/command_host.h"
+#include "gui/webimport/install_webimport.h"
+#include "gui/trunking/install_trunking.h"
 
 namespace jov {
 
 void installFeatures(CommandHost &host)
 {
+    installTrunking(host);
+    installSearch(host);
     installCsvExport(host);
     installPrinting(host);
     installEditing(host);
     installCsvMapper(host);
+    installWebImport(host);
 }
 
 } // namespace jov

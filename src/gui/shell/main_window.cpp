@@ -35,7 +35,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#if defined(HAVE_JOV_COMMS) && __has_include("comms/kloon433.h")
+#if defined(HAVE_JOV_COMMS) && __has_include("gui/comms/kloon433.h")
 #include "gui/comms/kloon433.h"
 #define JOV_HAVE_KLOON433 1
 #endif

@@ -3,6 +3,7 @@
 #include "gui/shell/main_window.h"
 
 #include "core/files/channel_file.h"
+#include "core/files/transfer_backup.h"
 #include "core/prompter.h"
 #include "gui/memory/memory_grid_editor.h"
 #include "gui/platform/file_dialogs.h"
@@ -224,7 +225,7 @@ void MainWindow::backupTick()
 QString MainWindow::automaticBackup()
 {
     store_bank();
-    const QString folder = m_folders.backupRoot + QStringLiteral("/backup");
+    const QString folder = backup_folder(m_folders);
     QDir().mkpath(folder);
     const QString path = folder + u'/' + backup_file_name(QDateTime::currentDateTime());
     // The backup is not the user's file: the modified flag and the file name stay as they are,

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace jov {
+
+class CommandHost;
+
+// "&Trunk" > "&System Settings" (trunkconfig) and "Talkgroups" (trtags).
+void installTrunking(CommandHost &host);
+
+} // namespace jov
