@@ -1,5 +1,7 @@
 // Reading large service replies into records: a talkgroup list of 5000 and a frequency list of
 // 2000, each parsed from the reply text (envelope, result, every field). Goal: under 20 ms each.
+// A list of 10,000 talkgroups sent as references (every item and every tag list an href to a
+// multiRef element after the response): goal under 100 ms.
 #include "webimport/rr_readers.h"
 #include "webimport/soap_envelope.h"
 
@@ -55,6 +57,35 @@ QByteArray talkgroupReply(int count)
     return envelope("getTrsTalkgroups", items, "Talkgroup", count);
 }
 
+// The same talkgroups in the multi-reference form of SOAP encoding: the array holds only
+// references; items and their tag lists follow the response element, each under its own id.
+QByteArray referencedTalkgroupReply(int count)
+{
+    QByteArray refs;
+    QByteArray elements;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i + 1000);
+        const QByteArray id = "tg" + QByteArray::number(i);
+        refs += "<item href=\"#" + id + "\"/>";
+        elements += "<multiRef id=\"" + id + "\" xsi:type=\"ns1:Talkgroup\">" +
+                    field("tgId", "int", n) + field("tgDec", "int", n) +
+                    field("tgSubfleet", "string", "") + field("tgLtr", "boolean", "false") +
+                    field("tgDescr", "string", "County Sheriff, Dispatch channel " + n) +
+                    field("tgAlpha", "string", "SO DISP, " + n) + field("tgMode", "string", "D") +
+                    "<tags href=\"#tags" + QByteArray::number(i) + "\"/>" +
+                    field("tgCid", "int", QByteArray::number(i / 100)) +
+                    field("tgSort", "int", QByteArray::number(i % 100)) +
+                    field("tgDate", "string", "2026-11-02 10:00:00") + "</multiRef>";
+        QByteArray tags = tagList(i % 30, 3);
+        tags.replace("<tags ", "<multiRef id=\"tags" + QByteArray::number(i) + "\" ");
+        tags.replace("</tags>", "</multiRef>");
+        elements += tags;
+    }
+    QByteArray reply = envelope("getTrsTalkgroups", refs, "Talkgroup", count);
+    reply.replace("</SOAP-ENV:Body>", elements + "</SOAP-ENV:Body>");
+    return reply;
+}
+
 QByteArray frequencyReply(int count)
 {
     QByteArray items;
@@ -88,6 +119,22 @@ void BM_TalkgroupReply5000(benchmark::State &state)
     state.counters["reply_kB"] = double(reply.size()) / 1024.0;
 }
 BENCHMARK(BM_TalkgroupReply5000)->Unit(benchmark::kMillisecond);
+
+void BM_ReferencedTalkgroups10000(benchmark::State &state)
+{
+    const QByteArray reply = referencedTalkgroupReply(10000);
+    for (auto _ : state) {
+        jov::SoapEnvelope env;
+        env.parseReply(reply);
+        QList<jov::RRTalkgroup> list;
+        jov::read_talkgroups(env.result(), list);
+        if (list.size() != 10000 || list.last().tags.size() != 2)
+            state.SkipWithError("references not followed");
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["reply_kB"] = double(reply.size()) / 1024.0;
+}
+BENCHMARK(BM_ReferencedTalkgroups10000)->Unit(benchmark::kMillisecond);
 
 void BM_FrequencyReply2000(benchmark::State &state)
 {

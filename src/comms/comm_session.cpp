@@ -360,6 +360,17 @@ void CommSession::applyRead()
         emit aboutToApplyRead(m_replies);
         apply_read(*m_mem, m_replies);
         m_readApplied = true;
+        // Replies spoilt by a noisy line were left out; the user should know what was not read.
+        QStringList dropped;
+        readable_replies(m_replies, &dropped);
+        if (!dropped.isEmpty()) {
+            if (!m_pendingMessage.isEmpty())
+                m_pendingMessage += u'\n';
+            m_pendingMessage +=
+                QStringLiteral("The line was noisy: the replies for %1 held characters no value "
+                               "can have and were not read; that data was left as it was.")
+                    .arg(dropped.join(QStringLiteral(", ")));
+        }
     }
     m_mem = nullptr;
 }
@@ -606,11 +617,29 @@ bool CommSession::silentTooLong(qint64 count, const QString &what, int needed)
     return true;
 }
 
+// A reply has a known size; a line that keeps sending far beyond it is faulty. The read ends
+// there and the bank or group keeps its content.
+bool CommSession::overrun(qint64 count, const QString &what)
+{
+    if (count <= MaxReplyBytes)
+        return false;
+    m_tick.stop();
+    input(); // what the port holds is dropped, not kept
+    finishTransfer(Outcome::Overrun,
+                   QStringLiteral("The scanner sent more than %1 KB for %2 without end: the line is "
+                                  "faulty. Reading stopped; %2 keeps its content.")
+                       .arg(MaxReplyBytes / 1024)
+                       .arg(what));
+    return true;
+}
+
 void CommSession::pollBank()
 {
     if (m_cancel)
         return;
     const qint64 count = m_port.inBufferCount();
+    if (overrun(count, QStringLiteral("channel bank %1").arg(m_bank + 1)))
+        return;
     if (count >= BankReplyBytes && count == m_lastCount) {
         m_tick.stop();
         const QByteArray reply = input();
@@ -653,6 +682,8 @@ void CommSession::pollGroup()
     if (m_cancel)
         return;
     const qint64 count = m_port.inBufferCount();
+    if (overrun(count, QStringLiteral("talkgroup group %1 (bank %2)").arg(m_group).arg(m_bank + 1)))
+        return;
     if (count >= GroupReplyBytes) {
         m_tick.stop();
         const QByteArray reply = input();

@@ -60,6 +60,7 @@ public:
         PortFailed,     // the chosen port could not be opened
         TimedOut,       // a read waited too long for a reply
         ConnectionLost, // the port went away during the transfer
+        Overrun,        // the line sent far more than a reply (a faulty line)
     };
     Q_ENUM(Outcome)
 
@@ -190,6 +191,7 @@ private:
     void requestGroup();
     void pollGroup();
     bool silentTooLong(qint64 count, const QString &what, int needed);
+    bool overrun(qint64 count, const QString &what);
 
     SerialPort &m_port;
     Pacing m_pacing;

@@ -4,8 +4,45 @@
 
 namespace jov {
 
+namespace {
+
+// What a field of a reply can hold. A field ends at the next "^" (the separator of the record's
+// fields). The scanner keeps printable ASCII in its fields (what was sent to it, "Empty.000"
+// included); a control character, a byte above 127, a quote or a comma means a noisy line.
+bool holds(const QString &value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7f || u == '"' || u == ',')
+            return false;
+    }
+    return true;
+}
+
+// The `length` characters from `at`, up to the next field separator; false when they hold a
+// character no field can.
+bool take_field(const QString &text, qsizetype at, int length, QString &out)
+{
+    QString v = text.mid(at, length);
+    const qsizetype sep = v.indexOf(u'^');
+    if (sep >= 0)
+        v.truncate(sep);
+    if (!holds(v))
+        return false;
+    out = v;
+    return true;
+}
+
+void count(int *rejected)
+{
+    if (rejected)
+        ++*rejected;
+}
+
+} // namespace
+
 void parse_chain_search_reply(const QString &reply,
-                              std::array<SearchRange, SearchRangeCount> &ranges)
+                              std::array<SearchRange, SearchRangeCount> &ranges, int *rejected)
 {
     for (int r = 1; r <= 10; ++r) {
         const QString marker = QStringLiteral("J%1^W").arg(r);
@@ -13,8 +50,13 @@ void parse_chain_search_reply(const QString &reply,
         if (p < 0)
             continue;
         const int lowAt = r < 10 ? 4 : 5;
-        ranges[size_t(r - 1)][0] = reply.mid(p + lowAt, 9);
-        ranges[size_t(r - 1)][1] = reply.mid(p + lowAt + 11, 9);
+        QString low, high;
+        if (!take_field(reply, p + lowAt, 9, low) || !take_field(reply, p + lowAt + 11, 9, high)) {
+            count(rejected);
+            continue;
+        }
+        ranges[size_t(r - 1)][0] = low;
+        ranges[size_t(r - 1)][1] = high;
     }
 }
 
@@ -32,7 +74,7 @@ int trunk_type_of_reply(const QString &reply)
     return 0;
 }
 
-void parse_trunk_reply(const QString &reply, Bank &bank)
+void parse_trunk_reply(const QString &reply, Bank &bank, int *rejected)
 {
     const int type = trunk_type_of_reply(reply);
     bank.trunkType = QString::number(type);
@@ -52,35 +94,43 @@ void parse_trunk_reply(const QString &reply, Bank &bank)
         code.clear();
         if (type == 2) {
             const qsizetype p = reply.indexOf(QStringLiteral("^f%1-").arg(i));
-            if (p >= 0)
-                code = reply.mid(p + 4, 2);
+            if (p >= 0 && !take_field(reply, p + 4, 2, code))
+                count(rejected);
         }
     }
     if (type == 4 || type == 5) {
         for (int j = 0; j < 3; ++j) {
             const QString window = reply.mid(67 + 22 * j, 30);
-            qsizetype q = window.indexOf(QLatin1String("^b"));
-            if (q >= 0)
-                bank.trunkParams[0][size_t(j)] = window.mid(q + 3, 8);
-            q = window.indexOf(QLatin1String("^s"));
-            if (q >= 0)
-                bank.trunkParams[1][size_t(j)] = window.mid(q + 2, 5);
-            q = window.indexOf(QLatin1String("^o"));
-            if (q >= 0)
-                bank.trunkParams[2][size_t(j)] = window.mid(q + 2, 3);
+            static const struct
+            {
+                const char *marker;
+                int at;
+                int length;
+            } plan[] = {{"^b", 3, 8}, {"^s", 2, 5}, {"^o", 2, 3}};
+            for (int k = 0; k < 3; ++k) {
+                const qsizetype q = window.indexOf(QLatin1String(plan[k].marker));
+                if (q >= 0 && !take_field(window, q + plan[k].at, plan[k].length,
+                                          bank.trunkParams[size_t(k)][size_t(j)]))
+                    count(rejected);
+            }
         }
     }
 }
 
-void filter_freqs(const QString &text, Memory &mem, int firstN, int lastN)
+void filter_freqs(const QString &text, Memory &mem, int firstN, int lastN, int *rejected)
 {
     for (int n = qMax(firstN, 1); n <= qMin(lastN, 1000); ++n) {
         const qsizetype p = text.indexOf(QStringLiteral("C%1^F").arg(zero_padded(n, 4)));
         if (p < 0)
             continue;
         const QString rec = text.mid(p, 30);
+        QString freq;
+        if (!take_field(rec, 7, 9, freq)) {
+            count(rejected);
+            continue;
+        }
         Channel &ch = mem.banks[size_t(bank_of_number(n))].channels[size_t(channel_of_number(n))];
-        ch[FieldFreq] = rec.mid(7, 9);
+        ch[FieldFreq] = freq;
         ch[FieldTag].clear();
         ch[FieldMode].clear();
         ch[FieldTone].clear();
@@ -96,7 +146,7 @@ void filter_freqs(const QString &text, Memory &mem, int firstN, int lastN)
     }
 }
 
-void filter_ids(const QString &text, Memory &mem, int firstG, int lastG)
+void filter_ids(const QString &text, Memory &mem, int firstG, int lastG, int *rejected)
 {
     for (int g = qMax(firstG, 1); g <= qMin(lastG, 100); ++g) {
         const int b = (g - 1) / 10;
@@ -108,9 +158,15 @@ void filter_ids(const QString &text, Memory &mem, int firstG, int lastG)
             if (p < 0)
                 continue;
             const QString rec = text.mid(p, 30);
+            // An entry without an ID travels without its "^E" field: what follows the record
+            // then is no ID.
+            QString id;
+            if (rec.mid(8, 2) == QLatin1String("^E") && !take_field(rec, 10, 6, id)) {
+                count(rejected);
+                continue;
+            }
             const int e = ((g - 1) * 10 + s - 1) % 100 + 1;
             TalkgroupEntry &entry = bank.talkgroups[size_t(e)];
-            QString id = rec.mid(10, 6);
             QString tag = id;
             const bool dash = id.contains(u'-');
             switch (type) {
@@ -200,8 +256,55 @@ bool ReadReplies::anything() const
     return false;
 }
 
-void apply_read(Memory &mem, const ReadReplies &rp)
+ReadReplies readable_replies(const ReadReplies &replies, QStringList *dropped)
 {
+    ReadReplies rp = replies;
+    // Each reply is parsed on its own into scratch tables; only the count of rejected records
+    // matters here.
+    const auto drop = [dropped](auto &reply, const QString &what) {
+        reply.reset();
+        if (dropped)
+            *dropped << what;
+    };
+    if (rp.chain) {
+        std::array<SearchRange, SearchRangeCount> scratch{};
+        int rejected = 0;
+        parse_chain_search_reply(*rp.chain, scratch, &rejected);
+        if (rejected)
+            drop(rp.chain, QStringLiteral("chain search"));
+    }
+    for (int b = 0; b < RealBankCount; ++b) {
+        if (!rp.trunk[size_t(b)])
+            continue;
+        Bank scratch;
+        int rejected = 0;
+        parse_trunk_reply(*rp.trunk[size_t(b)], scratch, &rejected);
+        if (rejected)
+            drop(rp.trunk[size_t(b)], QStringLiteral("trunk bank %1").arg(b + 1));
+    }
+    Memory scratch;
+    for (int b = 0; b < RealBankCount; ++b) {
+        if (!rp.banks[size_t(b)])
+            continue;
+        int rejected = 0;
+        filter_freqs(*rp.banks[size_t(b)], scratch, b * 100 + 1, b * 100 + 100, &rejected);
+        if (rejected)
+            drop(rp.banks[size_t(b)], QStringLiteral("channel bank %1").arg(b + 1));
+    }
+    for (int g = 1; g <= 100; ++g) {
+        if (!rp.groups[size_t(g)])
+            continue;
+        int rejected = 0;
+        filter_ids(*rp.groups[size_t(g)], scratch, g, g, &rejected);
+        if (rejected)
+            drop(rp.groups[size_t(g)], QStringLiteral("talkgroup group %1").arg(g));
+    }
+    return rp;
+}
+
+void apply_read(Memory &mem, const ReadReplies &replies)
+{
+    const ReadReplies rp = readable_replies(replies);
     if (rp.chain)
         parse_chain_search_reply(*rp.chain, mem.searchRanges);
     for (int b = 0; b < RealBankCount; ++b)

@@ -3,6 +3,7 @@
 #include "core/document.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -12,6 +13,8 @@ namespace jov {
 // Byte counts a read waits for before it takes a reply.
 constexpr int BankReplyBytes = 3310; // one channel bank
 constexpr int GroupReplyBytes = 283; // one talkgroup group of ten entries
+// Far more than any reply: a line that sends this much for one request is faulty.
+constexpr int MaxReplyBytes = 64 * 1024;
 
 // Replies are searched as text, one character per received byte.
 inline QString reply_text(const QByteArray &bytes)
@@ -19,10 +22,16 @@ inline QString reply_text(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
+// The parsers below take the fields of the records they find. A field ends at the next "^" and
+// holds only what a field can: printable ASCII but quotes and commas. A record with any other
+// character in a field (a noisy line) is skipped as if its marker were missing and counted in
+// *rejected.
+
 // The ten chain-search ranges from the reply to "J1"; ranges whose marker is missing keep
 // their values.
 void parse_chain_search_reply(const QString &reply,
-                              std::array<SearchRange, SearchRangeCount> &ranges);
+                              std::array<SearchRange, SearchRangeCount> &ranges,
+                              int *rejected = nullptr);
 
 // trunk_type of a trunk reply by its markers; 0 when none is found.
 int trunk_type_of_reply(const QString &reply);
@@ -30,14 +39,16 @@ int trunk_type_of_reply(const QString &reply);
 // The trunk settings of one bank from its reply: type, control channel, status bit, end code,
 // EDACS ID format, fleet-map block codes and band plans. The bank's trunk data are expected to be
 // reset before.
-void parse_trunk_reply(const QString &reply, Bank &bank);
+void parse_trunk_reply(const QString &reply, Bank &bank, int *rejected = nullptr);
 
 // filter_freqs for the channel numbers firstN..lastN: each channel whose record marker is found
 // in `text` is set from its record; the others are left as they are.
-void filter_freqs(const QString &text, Memory &mem, int firstN = 1, int lastN = 1000);
+void filter_freqs(const QString &text, Memory &mem, int firstN = 1, int lastN = 1000,
+                  int *rejected = nullptr);
 
 // filter_ids for groups firstG..lastG (1..100), by the trunk type each bank has in `mem`.
-void filter_ids(const QString &text, Memory &mem, int firstG = 1, int lastG = 100);
+void filter_ids(const QString &text, Memory &mem, int firstG = 1, int lastG = 100,
+                int *rejected = nullptr);
 
 // A bank as a read leaves it before its records are parsed: every channel "Empty", every other
 // field and the comment empty.
@@ -60,8 +71,13 @@ struct ReadReplies
     void clear() { *this = ReadReplies(); }
 };
 
+// Replies with a record whose fields hold characters no field can (a noisy line) count as not
+// received: the result keeps the others. `dropped`, when given, names each one left out
+// ("chain search", "trunk bank 3", "channel bank 2", "talkgroup group 15").
+ReadReplies readable_replies(const ReadReplies &replies, QStringList *dropped = nullptr);
+
 // Changes the tables from what was received, in the order a read fills them: chain search, trunk
-// settings, channels, talkgroups.
+// settings, channels, talkgroups. Unreadable replies are left out first (readable_replies).
 void apply_read(Memory &mem, const ReadReplies &replies);
 
 // A read on its own, as it came from the scanner: an empty table with the default bank names and

@@ -73,6 +73,7 @@ int QtSerialPort::open()
     if (m_device.isEmpty())
         return PortNotAvailable;
     m_port->setPortName(m_device);
+    m_port->setReadBufferSize(PortBufferBytes);
     if (!m_port->open(QIODevice::ReadWrite)) {
         const auto e = m_port->error();
         m_port->clearError();

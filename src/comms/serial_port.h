@@ -18,6 +18,10 @@ enum PortError : int {
     PortInUse = 8005,        // another program has it open
 };
 
+// What an open port holds before it stops taking bytes from the line: a line that keeps sending
+// cannot make the program's memory grow without end.
+constexpr qint64 PortBufferBytes = 128 * 1024;
+
 // comm1: the serial port operations the link is written against. Everything is polled: the link
 // reads `inBufferCount` and `input` from its timer steps.
 class SerialPort : public QObject

@@ -1,5 +1,7 @@
 #include "webimport/soap_client.h"
 
+#include "webimport/secret_mask.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -81,9 +83,7 @@ void SoapClient::message(const QString &text)
 // The password never reaches a log: wherever it would be written, the mask stands instead.
 QString SoapClient::redact(QString text) const
 {
-    if (!m_login.password.isEmpty())
-        text.replace(m_login.password, kMask);
-    return text;
+    return mask_secret_forms(std::move(text), secret_forms(m_login.user, m_login.password));
 }
 
 void SoapClient::appendLines(const QString &path, const QStringList &lines)
@@ -327,15 +327,18 @@ bool SoapClient::SetHttp()
         errorNumber = HttpErrUnsendableText;
         errorText = why;
     } else {
-        m_http->setLimits(m_config.timeoutMs, m_config.maxReplyBytes);
+        // The time-out bounds the whole call: the wait for the answer, and reading it after.
+        const QDeadlineTimer deadline =
+            m_callDeadline.isForever() ? QDeadlineTimer(m_config.timeoutMs) : m_callDeadline;
+        m_http->setLimits(int(qMax<qint64>(1, deadline.remainingTime())), m_config.maxReplyBytes);
         const HttpReply reply = m_http->post(QUrl(url), action.toUtf8(), m_envelope->serialize());
         QString parseError;
-        const bool parsed =
-            !reply.body.isEmpty() && m_envelope->parseReply(reply.body, &parseError);
+        const bool parsed = !reply.body.isEmpty() &&
+                            m_envelope->parseReply(reply.body, &parseError, deadline);
         fault = parsed && m_envelope->isFault();
         if (reply.ok() && parsed && !fault) {
             SoapLog(QStringLiteral("SET_HTTP RESPONSE:") +
-                    QString::fromUtf8(m_envelope->replyText()));
+                    QString::fromUtf8(m_envelope->replyText({m_login.password})));
             return true;
         }
         if (!reply.ok()) {
@@ -357,7 +360,9 @@ bool SoapClient::SetHttp()
                 QStringLiteral("\nFaultString: ") + m_envelope->faultField("faultstring") +
                 QStringLiteral("\nFaultDetail: ") + m_envelope->faultField("detail"));
         const QDateTime now = QDateTime::currentDateTime();
-        const QString data = QString::fromUtf8(m_envelope->replyText());
+        // Masked in the parsed reply first: written out again, a password holding "&" or "<"
+        // would be escaped and slip past the masking of the text.
+        const QString data = QString::fromUtf8(m_envelope->replyText({m_login.password}));
         const QString app = QString::number(ApplicationNumber);
         SoapLog(QStringLiteral("SET_HTTP ERROR ") + now.toString(QStringLiteral("HH:mm:ss")));
         SoapLog(QStringLiteral("SET_HTTP ERROR Application: ") + app);
@@ -400,6 +405,7 @@ bool SoapClient::acquire()
 bool SoapClient::beginCall(RROperation op, bool namespaceSlash)
 {
     m_envelope = std::make_unique<SoapEnvelope>();
+    m_callDeadline = QDeadlineTimer(m_config.timeoutMs);
     if (!PrepareCall(int(op))) {
         // Without the operation in the service description there is nothing sensible to send.
         reportError(HttpErrNoOperation,
@@ -431,6 +437,7 @@ bool SoapClient::finishCall()
 void SoapClient::endCall()
 {
     m_busy = false;
+    m_callDeadline = QDeadlineTimer(QDeadlineTimer::Forever);
     m_envelope = std::make_unique<SoapEnvelope>();
 }
 

@@ -120,6 +120,8 @@ private:
     SoapCallInfo m_call;
     QByteArray m_response;
     std::unique_ptr<SoapEnvelope> m_envelope;
+    // Set by beginCall: the time-out counts from there, reading the reply included.
+    QDeadlineTimer m_callDeadline{QDeadlineTimer::Forever};
 };
 
 // A cached service description read back as one line. Line breaks are dropped; where a break was

@@ -1,19 +1,48 @@
 #include "webimport/soap_envelope.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <cstring>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 namespace jov {
 
-namespace soapxml {
+// The elements of one parsed reply by their id, and the deadline of its call. Built once per
+// reply: looking an href up is then one hash lookup instead of a walk through the document.
+struct SoapEnvelope::ReplyIndex
+{
+    std::unordered_map<std::string_view, pugi::xml_node> byId;
+    QDeadlineTimer deadline;
+};
 
 namespace {
+
 const char *localPart(const char *name)
 {
     const char *colon = std::strrchr(name, ':');
     return colon ? colon + 1 : name;
 }
+
+// Indexes of the replies alive now, by their document. Nodes carry no pointer back to their
+// envelope, so resolve() finds the index through the document the node belongs to.
+QMutex g_indexLock;
+std::unordered_map<const void *, SoapEnvelope::ReplyIndex *> &indexes()
+{
+    static std::unordered_map<const void *, SoapEnvelope::ReplyIndex *> map;
+    return map;
+}
+
+const void *documentKey(const pugi::xml_node &node)
+{
+    return node.root().internal_object();
+}
+
 } // namespace
+
+namespace soapxml {
 
 QString localName(const pugi::xml_node &node)
 {
@@ -30,9 +59,24 @@ pugi::xml_node resolve(const pugi::xml_node &node)
     if (!href || ref[0] != '#')
         return node;
     const char *id = ref + 1;
-    return node.root().find_node([id](const pugi::xml_node &n) {
-        return n.type() == pugi::node_element && std::strcmp(n.attribute("id").value(), id) == 0;
-    });
+    SoapEnvelope::ReplyIndex *index = nullptr;
+    {
+        QMutexLocker lock(&g_indexLock);
+        const auto it = indexes().find(documentKey(node));
+        if (it != indexes().end())
+            index = it->second;
+    }
+    if (!index) {
+        // A document of its own (not a parsed reply): walk it.
+        return node.root().find_node([id](const pugi::xml_node &n) {
+            return n.type() == pugi::node_element &&
+                   std::strcmp(n.attribute("id").value(), id) == 0;
+        });
+    }
+    if (index->deadline.hasExpired())
+        throw CallTimedOut("The call took longer than its time-out");
+    const auto hit = index->byId.find(std::string_view(id));
+    return hit == index->byId.end() ? pugi::xml_node() : hit->second;
 }
 
 pugi::xml_node child(const pugi::xml_node &node, const char *name, pugi::xml_node *cursor)
@@ -96,6 +140,24 @@ bool isNull(const pugi::xml_node &node)
 }
 
 } // namespace soapxml
+
+SoapEnvelope::SoapEnvelope() = default;
+
+SoapEnvelope::~SoapEnvelope()
+{
+    resetReply();
+}
+
+void SoapEnvelope::resetReply()
+{
+    if (m_index) {
+        QMutexLocker lock(&g_indexLock);
+        indexes().erase(documentKey(m_reply));
+    }
+    m_index.reset();
+    m_reply.reset();
+    m_body = pugi::xml_node();
+}
 
 void SoapEnvelope::setMethod(const QString &name, const QString &ns)
 {
@@ -220,10 +282,9 @@ bool SoapEnvelope::canSerialize(QString *error) const
     return true;
 }
 
-bool SoapEnvelope::parseReply(const QByteArray &bytes, QString *error)
+bool SoapEnvelope::parseReply(const QByteArray &bytes, QString *error, QDeadlineTimer deadline)
 {
-    m_reply.reset();
-    m_body = pugi::xml_node();
+    resetReply();
     // Plain element parsing: no DOCTYPE processing, no entity expansion beyond the XML built-ins
     // and character references.
     const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol;
@@ -240,6 +301,35 @@ bool SoapEnvelope::parseReply(const QByteArray &bytes, QString *error)
     if (soapxml::localName(env) != QLatin1String("Envelope")) {
         if (error)
             *error = QStringLiteral("The reply is not a SOAP envelope");
+        return false;
+    }
+    // The first element with an id wins, as a walk in document order would find it.
+    m_index = std::make_unique<ReplyIndex>();
+    m_index->deadline = deadline;
+    for (pugi::xml_node n = env; n;) {
+        if (n.type() == pugi::node_element) {
+            const pugi::xml_attribute id = n.attribute("id");
+            if (id)
+                m_index->byId.emplace(std::string_view(id.value()), n);
+        }
+        // Pre-order walk without recursion: nesting depth is the sender's choice.
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling() && n != env)
+            n = n.parent();
+        if (!n || n == env)
+            break;
+        n = n.next_sibling();
+    }
+    {
+        QMutexLocker lock(&g_indexLock);
+        indexes()[documentKey(m_reply)] = m_index.get();
+    }
+    if (deadline.hasExpired()) {
+        if (error)
+            *error = QStringLiteral("The call took longer than its time-out");
         return false;
     }
     m_body = soapxml::child(env, "Body");
@@ -273,10 +363,48 @@ pugi::xml_node SoapEnvelope::result() const
     return pugi::xml_node();
 }
 
-QByteArray SoapEnvelope::replyText() const
+QByteArray SoapEnvelope::replyText(const QStringList &masked) const
 {
     std::ostringstream os;
-    m_reply.save(os, "", pugi::format_raw, pugi::encoding_utf8);
+    QList<QByteArray> secrets;
+    for (const QString &m : masked)
+        if (!m.isEmpty())
+            secrets << m.toUtf8();
+    if (secrets.isEmpty()) {
+        m_reply.save(os, "", pugi::format_raw, pugi::encoding_utf8);
+        return QByteArray::fromStdString(os.str());
+    }
+    // Masked in the parsed values, before they are written (and escaped) again: a secret holding
+    // "&" or "<" appears escaped in the text and would escape a search there.
+    const auto mask = [&secrets](const char *value, auto set) {
+        QByteArray v(value);
+        bool changed = false;
+        for (const QByteArray &secret : secrets)
+            if (v.contains(secret)) {
+                v.replace(secret, "********");
+                changed = true;
+            }
+        if (changed)
+            set(v.constData());
+    };
+    pugi::xml_document copy;
+    copy.reset(m_reply);
+    for (pugi::xml_node n = copy.first_child(); n;) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata ||
+            n.type() == pugi::node_comment || n.type() == pugi::node_pi)
+            mask(n.value(), [&n](const char *v) { n.set_value(v); });
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+            mask(a.value(), [&a](const char *v) { a.set_value(v); });
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling())
+            n = n.parent();
+        if (n)
+            n = n.next_sibling();
+    }
+    copy.save(os, "", pugi::format_raw, pugi::encoding_utf8);
     return QByteArray::fromStdString(os.str());
 }
 

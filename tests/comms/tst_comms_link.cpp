@@ -5,6 +5,7 @@
 #include "comms/frame.h"
 #include "comms/replies.h"
 #include "comms/serial_port.h"
+#include "core/files/channel_file.h"
 #include "sample_memory.h"
 #include "sim_process.h"
 
@@ -86,6 +87,9 @@ private slots:
     void missingRepliesEndTheReadWithAMessage();
     void slowRepliesAreWaitedFor();
     void garbledRepliesTouchOnlyWhatWasRead();
+    void noisyReadWritesAFileThatOpens();
+    void endlessLineEndsTheRead_data();
+    void endlessLineEndsTheRead();
     void scannerHangsUp_data();
     void scannerHangsUp();
     void autodetectSkipsABusyPort();
@@ -142,6 +146,11 @@ void TestCommsLink::slowRepliesAreWaitedFor()
     Document doc;
     doc.empty_all_cells();
     Link link(sim.device());
+    // The reply counts as complete once it stops growing for one poll: on a busy machine the
+    // simulator can stall for a few milliseconds, so the polls here are further apart.
+    Pacing p = fast();
+    p.pollMs = 200;
+    link.session.setPacing(p);
     QVERIFY(link.session.startRead(doc.mem, banks({2}, true, false)));
     QCOMPARE(link.wait(), CommSession::Outcome::Completed);
     QVERIFY(link.message.isEmpty());
@@ -162,12 +171,70 @@ void TestCommsLink::garbledRepliesTouchOnlyWhatWasRead()
     for (int b = 2; b < 10; ++b)
         QVERIFY(doc.mem.banks[size_t(b)] == before.banks[size_t(b)]);
     verify_sound(doc.mem);
-    // The empty scanner's records that survived came through; the broken ones left their
-    // channel empty, as the bank was replaced.
-    int read = 0;
-    for (int c = 1; c <= 100; ++c)
-        read += doc.channel(c, 0)[FieldFreq] == QLatin1String("0000.0000");
-    QVERIFY2(read > 10 && read < 100, qPrintable(QString::number(read)));
+    // A reply with characters no value can have counts as not received: its bank keeps its
+    // channels, and the user is told which replies were left out.
+    QStringList dropped;
+    readable_replies(link.session.replies(), &dropped);
+    QVERIFY(dropped.contains(QLatin1String("channel bank 1")));
+    QVERIFY(doc.mem.banks[0].channels == before.banks[0].channels);
+    QVERIFY2(link.message.contains(QLatin1String("channel bank 1")), qPrintable(link.message));
+}
+
+// The reproduction: a read over a noisy line used to write a file the program then
+// refused to open.
+void TestCommsLink::noisyReadWritesAFileThatOpens()
+{
+    SimProcess sim({QStringLiteral("--garble"), QStringLiteral("40")});
+    QVERIFY(sim.ok());
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("noisy.rsm"));
+    QProcess cli;
+    cli.start(jovtest::cli_program(),
+              {QStringLiteral("read"), QStringLiteral("--port"), sim.device(), QStringLiteral("-o"),
+               out, QStringLiteral("--kinds"), QStringLiteral("freq,search"),
+               QStringLiteral("--pace"), QStringLiteral("0.1")});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+    cli.start(jovtest::cli_program(), {QStringLiteral("check"), out, QStringLiteral("-o"),
+                                       dir.filePath(QStringLiteral("checked.rsm"))});
+    QVERIFY(cli.waitForFinished(30000));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    Memory mem;
+    QVERIFY(read_channel_file(out, mem).ok);
+}
+
+void TestCommsLink::endlessLineEndsTheRead_data()
+{
+    QTest::addColumn<QString>("endless");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("channel bank 2") << "C101" << "channel bank 2";
+    QTest::newRow("talkgroup group 12") << "I12" << "talkgroup group 12 (bank 2)";
+}
+
+void TestCommsLink::endlessLineEndsTheRead()
+{
+    QFETCH(QString, endless);
+    QFETCH(QString, what);
+    SimProcess sim({QStringLiteral("--endless"), endless});
+    QVERIFY(sim.ok());
+    Document doc = jovtest::sample_document();
+    const Memory before = doc.mem;
+    Link link(sim.device());
+    QVERIFY(link.session.startRead(doc.mem, banks({1, 2, 3})));
+    QCOMPARE(link.wait(), CommSession::Outcome::Overrun);
+    QVERIFY2(link.message.contains(what), qPrintable(link.message));
+    QVERIFY(!link.port.isOpen());
+    QVERIFY(link.session.closingFrameSent());
+    // The overlong reply was not taken; the port never held much more than its buffer.
+    const ReadReplies &r = link.session.replies();
+    if (endless.startsWith(u'C')) {
+        QVERIFY(!r.banks[1] && !r.banks[2]);
+        QVERIFY(doc.mem.banks[1].channels == before.banks[1].channels);
+    } else {
+        QVERIFY(!r.groups[12]);
+        QCOMPARE(doc.mem.banks[1].talkgroups[15], before.banks[1].talkgroups[15]);
+    }
+    QVERIFY(link.session.bytesReceived() < 10 * PortBufferBytes);
 }
 
 void TestCommsLink::scannerHangsUp_data()

@@ -32,6 +32,8 @@ private slots:
     void trunkReplies_data();
     void trunkReplies();
     void readKeepsWhatDidNotArrive();
+    void noisyRepliesCountAsNotReceived_data();
+    void noisyRepliesCountAsNotReceived();
     void linkSettings();
     void pickPort_data();
     void pickPort();
@@ -463,6 +465,69 @@ void TestCommsRecords::readKeepsWhatDidNotArrive()
     QCOMPARE(mem.banks[0].talkgroups[22][TgLockout], QString());
     QCOMPARE(mem.banks[0].talkgroups[21], (TalkgroupEntry{}));
     QCOMPARE(mem.banks[0].talkgroups[31], before.banks[0].talkgroups[31]);
+}
+
+void TestCommsRecords::noisyRepliesCountAsNotReceived_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("value"); // what the field read gets; empty when the reply is dropped
+    // A field ends at the next "^"; a record with a character no field can hold spoils its reply.
+    QTest::newRow("channel, clean") << "bank" << "C0105^F0460.0000^LR^HR^PR^DS" << "0460.0000";
+    QTest::newRow("channel, short field") << "bank" << "C0105^F460.00^LR^HR^PR^DS" << "460.00";
+    QTest::newRow("channel, line break") << "bank" << "C0105^F0460\n0000^LR^HR^PR^DS" << "";
+    QTest::newRow("channel, quote") << "bank" << "C0105^F0460\"0000^LR^HR^PR^DS" << "";
+    QTest::newRow("channel, comma") << "bank" << "C0105^F0460,0000^LR^HR^PR^DS" << "";
+    QTest::newRow("channel, NUL") << "bank" << QStringLiteral("C0105^F0460") + QChar(0) + "0000^LR"
+                                  << "";
+    QTest::newRow("channel, control") << "bank" << "C0105^F04\x14.0000^LR^HR^PR^DS" << "";
+    QTest::newRow("talkgroup, clean") << "group" << "I003^R02^E000055^LR^PR" << "55";
+    QTest::newRow("talkgroup, dash") << "group" << "I003^R02^E0127-0^LR^PR" << "0127-0";
+    // An entry without an ID: the frame bytes after the record are no ID.
+    QTest::newRow("talkgroup, no ID field") << "group" << "I003^R02\x12\x0d\x81\x09" << "-";
+    QTest::newRow("talkgroup, comma") << "group" << "I003^R02^E00,055^LR^PR" << "";
+    QTest::newRow("talkgroup, control") << "group" << "I003^R02^E00\x1d" "055^LR^PR" << "";
+    QTest::newRow("chain, clean") << "chain" << "J1^W0144.0000^U0148.0000" << "0148.0000";
+    QTest::newRow("chain, quote") << "chain" << "J1^W0144.0000^U01\"8.0000" << "";
+    QTest::newRow("trunk, clean") << "trunk" << "B3^HM1^LR^uR^f0-04^f1-4^tR^TS^c4^" << "4";
+    QTest::newRow("trunk, block code") << "trunk" << "B3^HM1^LR^uR^f0-0\n^tR^TS^c4^" << "";
+}
+
+void TestCommsRecords::noisyRepliesCountAsNotReceived()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reply);
+    QFETCH(QString, value);
+    Memory mem;
+    mem.banks[0].trunkType = QStringLiteral("1");
+    mem.banks[2].trunkType = QStringLiteral("4");
+    mem.banks[1].channels[5][FieldFreq] = QStringLiteral("151.0000");
+    mem.banks[0].talkgroups[22][TgId] = QStringLiteral("77");
+    mem.searchRanges[0][1] = QStringLiteral("0136.0000");
+    const Memory before = mem;
+    ReadReplies r;
+    QString *field = nullptr;
+    if (kind == QLatin1String("bank")) {
+        r.banks[1] = reply;
+        field = &mem.banks[1].channels[5][FieldFreq];
+    } else if (kind == QLatin1String("group")) {
+        r.groups[3] = reply;
+        field = &mem.banks[0].talkgroups[22][TgId];
+    } else if (kind == QLatin1String("chain")) {
+        r.chain = reply;
+        field = &mem.searchRanges[0][1];
+    } else {
+        r.trunk[2] = reply;
+        field = &mem.banks[2].trunkParams[1][0]; // "4^" ends at the "^"
+    }
+    QStringList dropped;
+    readable_replies(r, &dropped);
+    apply_read(mem, r);
+    QCOMPARE(dropped.isEmpty(), !value.isEmpty());
+    if (value.isEmpty())
+        QVERIFY(mem == before); // as if the reply had not come
+    else
+        QCOMPARE(*field, value == QLatin1String("-") ? QString() : value);
 }
 
 void TestCommsRecords::linkSettings()

@@ -2,13 +2,18 @@
 #include "core/document.h"
 #include "core/files/channel_file.h"
 #include "core/memory/freq_rules.h"
+#include "core/memory/numbers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "file_size_limit.h"
+
+#include <cerrno>
+#include <cstring>
 
 using namespace jov;
 
@@ -23,6 +28,9 @@ private slots:
     void badInput_data();
     void badInput();
     void hugeLineAndJunkNumbers();
+    void optionalTrailingChannelFields_data();
+    void optionalTrailingChannelFields();
+    void anyLatin1TextReadsBack();
     void writeFailureReported();
     void writeCutShortKeepsPreviousFile();
     void shortPathGetsSuffix();
@@ -35,8 +43,8 @@ static QByteArray emptyTableExpected()
 {
     QByteArray e("JOV-RS MEM V1.00 - JOV433 channel data file\r\n[MDL],100\r\n");
     for (int b = 0; b < 10; ++b)
-        e += "[BANK]," + QByteArray::number(b) + ",Bank: " + QByteArray::number(b + 1)
-             + "\r\n[TBANK],1,TBANKNAME,0,,,,,,\r\n";
+        e += "[BANK]," + QByteArray::number(b) + ",Bank: " + QByteArray::number(b + 1) +
+             "\r\n[TBANK],1,TBANKNAME,0,,,,,,\r\n";
     for (int i = 1; i <= 10; ++i)
         e += "[SRC]," + QByteArray::number(i) + ",,\r\n";
     return e;
@@ -61,8 +69,9 @@ void TestChannelFile::channelLineExample()
     ch[FieldLockout] = QStringLiteral("0");
     check_table(doc, CheckOptions{});
     const QByteArray bytes = channel_file_bytes(doc.mem);
-    QVERIFY(bytes.contains(
-        "\r\n[CHN],101,\"146.5200\",\"Fire 1\",\"1\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"));
+    QVERIFY(
+        bytes.contains("\r\n[CHN],101,\"146.5200\",\"Fire "
+                       "1\",\"1\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"));
     // The Dummy bank is never written.
     Document dummy;
     dummy.channel(5, DummyBank)[FieldFreq] = QStringLiteral("146.5200");
@@ -92,12 +101,15 @@ Memory TestChannelFile::fullMemory()
         }
         for (int e = 1; e <= TalkgroupsPerBank; e += 3) {
             bk.talkgroups[size_t(e)] = {QString::number(1000 + e), QStringLiteral("TG %1").arg(e),
-                                        QString::number(e % 2), QString::number((e / 2) % 2), QString()};
+                                        QString::number(e % 2), QString::number((e / 2) % 2),
+                                        QString()};
         }
         bk.trunkType = QString::number(b % 9);
-        bk.trunkSettings = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"),
-                            QStringLiteral("3"), QStringLiteral("4"), QString(),
-                            QStringLiteral("1"), QStringLiteral("0"), QString(), QString()};
+        bk.trunkSettings = {QStringLiteral("1"), QStringLiteral("1"),
+                            QStringLiteral("0"), QStringLiteral("3"),
+                            QStringLiteral("4"), QString(),
+                            QStringLiteral("1"), QStringLiteral("0"),
+                            QString(),           QString()};
         if (b % 9 == 2)
             for (int i = 0; i < 8; ++i)
                 bk.trunkParams[size_t(i)][0] = QString::number(i + 4);
@@ -110,8 +122,8 @@ Memory TestChannelFile::fullMemory()
     }
     for (int i = 0; i < SearchRangeCount; ++i)
         doc.mem.searchRanges[size_t(i)] = {format_freq_fixed(QString::number(118 + i), 8, 5),
-                                           format_freq_fixed(QString::number(136 + i), 8, 5), QString(),
-                                           QString(), QString()};
+                                           format_freq_fixed(QString::number(136 + i), 8, 5),
+                                           QString(), QString(), QString()};
     return doc.mem;
 }
 
@@ -151,7 +163,8 @@ void TestChannelFile::roundTrip()
         }
         for (int e = 1; e <= TalkgroupsPerBank; ++e)
             for (int f = 0; f < 4; ++f)
-                QCOMPARE(got.talkgroups[size_t(e)][size_t(f)], want.talkgroups[size_t(e)][size_t(f)]);
+                QCOMPARE(got.talkgroups[size_t(e)][size_t(f)],
+                         want.talkgroups[size_t(e)][size_t(f)]);
     }
     QCOMPARE(other.mem.searchRanges, original.searchRanges);
     QCOMPARE(other.channel(3, DummyBank)[FieldFreq], QStringLiteral("Empty"));
@@ -164,7 +177,8 @@ void TestChannelFile::lineNumbersModulo()
     const QByteArray file = "JOV-RS MEM V1.00 - x\r\n[MDL],100\r\n"
                             "[BANK],0,First\r\n"
                             "[BANK],2,Third, with comma\r\n"
-                            "[CHN],7,\"146.5200\",\"Seven\",\"1\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"
+                            "[CHN],7,\"146.5200\",\"Seven\",\"1\",\"0\",\"0\",\"1\",\"0\",\"0\","
+                            "\"0\",\"0\",\"\",\"\",\"\"\r\n"
                             "[CHN],5,\"0000.0000\"\r\n"
                             "[TID],400,\"12345\",\"Last\",\"1\",\"0\",\"\"\r\n"
                             "[TBANK],1,TBANKNAME,5,,1,,0,,1\r\n"
@@ -201,7 +215,8 @@ void TestChannelFile::badInput_data()
     QTest::newRow("binary") << head + QByteArray("\x00\x01\x02garbage", 10) << 3;
     QTest::newRow("no records") << QByteArray("just some\r\ntext\r\n") << 2;
     QTest::newRow("eleven banks then channel")
-        << head + QByteArray("[BANK],0,A\r\n").repeated(12) + "[CHN],1,\"146.5200\"\r\n" << 15;
+        << head + QByteArray("[BANK],0,A\r\n").repeated(12) + "[CHN],1,\"146.5200\"\r\n"
+        << 15;
 }
 
 void TestChannelFile::badInput()
@@ -230,9 +245,150 @@ void TestChannelFile::hugeLineAndJunkNumbers()
     Memory mem;
     const ReadResult r = read_channel_bytes(file, mem);
     QVERIFY2(r.ok, qPrintable(r.message()));
-    QCOMPARE(mem.banks[0].channels[1][FieldFreq], QStringLiteral("146.52")); // -5 counts as channel 1
+    QCOMPARE(mem.banks[0].channels[1][FieldFreq],
+             QStringLiteral("146.52")); // -5 counts as channel 1
     QCOMPARE(mem.banks[0].channels[1][FieldTag].size(), 10 * 1024 * 1024);
     QCOMPARE(mem.searchRanges[0][0], QStringLiteral("0000.0000"));
+}
+
+void TestChannelFile::optionalTrailingChannelFields_data()
+{
+    QTest::addColumn<QByteArray>("tail"); // after field 10 (priority)
+    QTest::addColumn<QString>("carNo");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("11 fields") << QByteArray() << ""
+                               << ""
+                               << "";
+    QTest::newRow("12 fields") << QByteArray(",\"7\"") << "7"
+                               << ""
+                               << "";
+    QTest::newRow("13 fields") << QByteArray(",\"7\",\"x\"") << "7"
+                               << ""
+                               << "";
+    QTest::newRow("14 fields") << QByteArray(",\"7\",\"x\",\"5\"") << "7"
+                               << "5"
+                               << "";
+    QTest::newRow("15 fields") << QByteArray(",\"7\",\"x\",\"5\",\"note, here\"") << "7"
+                               << "5"
+                               << "note, here";
+}
+
+void TestChannelFile::optionalTrailingChannelFields()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, carNo);
+    QFETCH(QString, step);
+    QFETCH(QString, comment);
+    const QByteArray file = "JOV-RS MEM V1.00 - x\r\n[MDL],100\r\n[BANK],0,B\r\n"
+                            "[CHN],1,\"146.52\",\"t\",\"1\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\"" +
+                            tail + "\r\n";
+    Memory mem;
+    const ReadResult r = read_channel_bytes(file, mem);
+    QVERIFY2(r.ok, qPrintable(r.message()));
+    const Channel &ch = mem.banks[0].channels[1];
+    QCOMPARE(ch[FieldTag], QStringLiteral("t"));
+    QCOMPARE(ch[FieldPriority], QStringLiteral("0"));
+    QCOMPARE(ch[FieldCarNo], carNo);
+    QCOMPARE(ch[FieldStep], step);
+    QCOMPARE(ch.comment, comment);
+}
+
+// Any memory whose cells hold any Latin-1 text is written and read back to the same cells, or to
+// the writer's cleaned form of them (see channel_file_bytes).
+void TestChannelFile::anyLatin1TextReadsBack()
+{
+    // The cleaned form, spelt out here independently of the writer.
+    const auto blanks = [](QString v) {
+        v.replace(u'\r', u' ').replace(u'\n', u' ').replace(QChar(0), u' ');
+        return v;
+    };
+    const auto quoted = [&](const QString &v) {
+        return blanks(v).replace(QStringLiteral("\","), QStringLiteral("',"));
+    };
+    const auto plain = [&](const QString &v) { return blanks(v).remove(u'"').remove(u','); };
+
+    QRandomGenerator rng(20261213);
+    // Mostly the characters the format gives a meaning to, then any Latin-1 character.
+    const auto text = [&rng](int maxLen) {
+        static const char16_t special[] = {u'"', u',', u'\r', u'\n', 0, u'[', u' ', u'1', u'.'};
+        QString v;
+        const int n = rng.bounded(maxLen + 1);
+        for (int i = 0; i < n; ++i)
+            v += rng.bounded(2) ? QChar(special[rng.bounded(int(std::size(special)))])
+                                : QChar(char16_t(rng.bounded(256)));
+        return v;
+    };
+    for (int round = 0; round < 40; ++round) {
+        Memory mem;
+        for (int b = 0; b < RealBankCount; ++b) {
+            Bank &bk = mem.banks[size_t(b)];
+            bk.name = text(12);
+            for (int c = 1; c <= ChannelsPerBank; c += 1 + rng.bounded(9)) {
+                Channel &ch = bk.channels[size_t(c)];
+                ch[FieldFreq] = QString::number(rng.bounded(1, 999)) + text(6);
+                for (int f = FieldTag; f < ChannelFieldCount; ++f)
+                    ch[f] = text(8);
+                ch.comment = text(16);
+            }
+            for (int e = 1; e <= TalkgroupsPerBank; e += 1 + rng.bounded(9))
+                bk.talkgroups[size_t(e)] = {text(6), text(8), text(2), text(2), text(2)};
+            bk.trunkType = QString::number(rng.bounded(9));
+            for (QString &v : bk.trunkSettings)
+                v = text(4);
+            for (auto &row : bk.trunkParams)
+                for (QString &v : row)
+                    v = text(4);
+        }
+        for (SearchRange &r : mem.searchRanges)
+            r = {text(6), text(6), {}, {}, {}};
+
+        Memory back;
+        const QByteArray bytes = channel_file_bytes(mem);
+        const ReadResult r = read_channel_bytes(bytes, back);
+        QVERIFY2(r.ok, qPrintable(r.message()));
+        for (int b = 0; b < RealBankCount; ++b) {
+            const Bank &w = mem.banks[size_t(b)];
+            const Bank &g = back.banks[size_t(b)];
+            // The bank name is the last field of its line: the reader cuts it at a comma.
+            QCOMPARE(g.name, blanks(w.name).remove(u'"').section(u',', 0, 0));
+            for (int c = 1; c <= ChannelsPerBank; ++c) {
+                const Channel &wc = w.channels[size_t(c)];
+                const Channel &gc = g.channels[size_t(c)];
+                if (fixed_value(quoted(wc[FieldFreq]), 5) <= 0) {
+                    QCOMPARE(gc[FieldFreq], QStringLiteral("Empty"));
+                    continue;
+                }
+                for (int f = FieldFreq; f < ChannelFieldCount; ++f)
+                    if (f != FieldReserved)
+                        QCOMPARE(gc[f], quoted(wc[f]));
+                QCOMPARE(gc.comment, quoted(wc.comment));
+            }
+            for (int e = 1; e <= TalkgroupsPerBank; ++e) {
+                const TalkgroupEntry &wt = w.talkgroups[size_t(e)];
+                const TalkgroupEntry &gt = g.talkgroups[size_t(e)];
+                QCOMPARE(gt[TgId], quoted(wt[TgId]));
+                if (wt[TgId].isEmpty())
+                    continue;
+                QCOMPARE(gt[TgTag], quoted(wt[TgTag]));
+                QCOMPARE(gt[TgLockout], QString::number(int_value(quoted(wt[TgLockout]))));
+                QCOMPARE(gt[TgPriority], QString::number(int_value(quoted(wt[TgPriority]))));
+            }
+            QCOMPARE(g.trunkType, plain(w.trunkType));
+            for (int s : {0, 1, 2, 3, 4, 6})
+                QCOMPARE(g.trunkSettings[size_t(s)], plain(w.trunkSettings[size_t(s)]));
+            if (w.trunkType == QLatin1String("4") || w.trunkType == QLatin1String("5"))
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j)
+                        QCOMPARE(g.trunkParams[size_t(i)][size_t(j)],
+                                 num_text(plain(w.trunkParams[size_t(i)][size_t(j)])));
+        }
+        for (int i = 0; i < SearchRangeCount; ++i)
+            for (int k = 0; k < 2; ++k)
+                QCOMPARE(back.searchRanges[size_t(i)][size_t(k)],
+                         format_freq_fixed(num_text(plain(mem.searchRanges[size_t(i)][size_t(k)])),
+                                           8, 5));
+    }
 }
 
 void TestChannelFile::writeFailureReported()
@@ -271,7 +427,8 @@ void TestChannelFile::writeCutShortKeepsPreviousFile()
         ok = write_channel_file(mem, path, &error);
     }
     QVERIFY(!ok);
-    QVERIFY(!error.isEmpty());
+    // The system's reason, not "Unknown error".
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);

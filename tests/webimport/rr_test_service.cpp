@@ -1,10 +1,12 @@
 #include "rr_test_service.h"
 
+
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -138,7 +140,8 @@ bool isXmlUtf8(const QByteArray &contentType)
     return false;
 }
 
-QByteArray faultEnvelope(const QString &code, const QString &text)
+QByteArray faultEnvelope(const QString &code, const QString &text,
+                         const QByteArray &detail = QByteArray())
 {
     QByteArray escaped = text.toUtf8();
     escaped.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
@@ -147,7 +150,8 @@ QByteArray faultEnvelope(const QString &code, const QString &text)
            "<SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>" +
            code.toUtf8() + "</faultcode><faultactor>test service</faultactor><faultstring>" +
            escaped +
-           "</faultstring><detail></detail></SOAP-ENV:Fault></SOAP-ENV:Body>"
+           "</faultstring><detail>" +
+           detail + "</detail></SOAP-ENV:Fault></SOAP-ENV:Body>"
            "</SOAP-ENV:Envelope>\n";
 }
 
@@ -403,8 +407,21 @@ QByteArray RRTestService::soapReply(Request &req, int *status, int *delayMs, boo
     if (req.auth.value(QStringLiteral("username")) != user ||
         req.auth.value(QStringLiteral("password")) != password ||
         req.auth.value(QStringLiteral("appKey")) != appKey ||
-        req.auth.value(QStringLiteral("version")) != QLatin1String("4"))
-        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Invalid login"));
+        req.auth.value(QStringLiteral("version")) != QLatin1String("4")) {
+        if (!echoRefusedLogin)
+            return faultEnvelope(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Invalid login"));
+        const QString given = req.auth.value(QStringLiteral("password"));
+        QByteArray attr = given.toUtf8();
+        attr.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
+        const QByteArray detail = "<given password=\"" + attr + "\">" +
+                                  QUrl::toPercentEncoding(given) + " Basic " +
+                                  (req.auth.value(QStringLiteral("username")) + u':' + given)
+                                      .toUtf8()
+                                      .toBase64() +
+                                  "</given>";
+        return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
+                             QStringLiteral("Invalid login for password ") + given, detail);
+    }
 
     QStringList params;
     for (qsizetype i = 0; i + 1 < req.params.size(); ++i)

@@ -61,6 +61,10 @@ public:
     QString password = QStringLiteral("pa55:word&<x>");
     QString appKey = QStringLiteral("12345678");
     int slowMs = 1500;
+    // When set, a refused login is answered with a fault that repeats what was given: the
+    // password as text, as an attribute, percent-encoded and as a Basic login (like a service
+    // that echoes the request into its error report).
+    bool echoRefusedLogin = false;
     // When set, served instead of the fixture WSDL.
     QByteArray wsdlOverride;
 

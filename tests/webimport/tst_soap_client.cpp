@@ -104,6 +104,10 @@ private slots:
     void serviceRefusesMalformedRequests_data();
     void serviceRefusesMalformedRequests();
     void faultIsShownAndLogged();
+    void passwordNeverReachesTheFaultLog_data();
+    void passwordNeverReachesTheFaultLog();
+    void referencesResolve();
+    void readingPastTheDeadlineStops();
     void callFailures_data();
     void callFailures();
     void unexpectedReturnKeepsTarget();
@@ -645,6 +649,96 @@ void TestSoapClient::faultIsShownAndLogged()
     QCOMPARE(log2.count("PW:********"), 2);
     QVERIFY(log2.contains("Key:87654321"));
     QVERIFY(log2.startsWith(log));
+}
+
+void TestSoapClient::passwordNeverReachesTheFaultLog_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("ampersand") << "p&w0rd";
+    QTest::newRow("less than") << "p<w0rd";
+    QTest::newRow("greater than") << "p>w0rd";
+    QTest::newRow("double quote") << "p\"w0rd";
+    QTest::newRow("apostrophe") << "p'w0rd";
+    QTest::newRow("all of them and a blank") << "&<>\"' x";
+    QTest::newRow("an entity as typed") << "a&amp;b";
+}
+
+void TestSoapClient::passwordNeverReachesTheFaultLog()
+{
+    QFETCH(QString, password);
+    RRTestService service;
+    service.echoRefusedLogin = true;
+    QVERIFY(service.start());
+    QTemporaryDir dir;
+    SoapConfig config = testConfig(service, dir);
+    config.debug = true; // the trace log too
+    config.documentsFolder = dir.filePath(QStringLiteral("docs"));
+    QDir().mkpath(config.documentsFolder);
+    SoapClient client(config);
+    client.setLogin(service.user, service.password);
+    QVERIFY(client.InitSoap());
+    client.setLogin(service.user, password); // refused: the fault repeats it
+    RRService rr(client);
+    QVERIFY(!rr.getCountryInfo(1));
+
+    // Every form the service wrote it in, spelt out here.
+    QByteArray escaped = password.toUtf8();
+    escaped.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+    QByteArray attr = escaped;
+    attr.replace('"', "&quot;");
+    const QList<QByteArray> forms{password.toUtf8(), escaped, attr,
+                                  QUrl::toPercentEncoding(password),
+                                  (service.user + u':' + password).toUtf8().toBase64()};
+    for (const QString &file : {client.faultLogFile(), client.traceFile()}) {
+        const QByteArray log = readAll(file);
+        QVERIFY2(log.contains("Invalid login for password ********"), log.constData());
+        QVERIFY(log.contains("password=\"********\""));
+        QVERIFY(log.contains(" Basic ********"));
+        for (const QByteArray &f : forms)
+            QVERIFY2(!log.contains(f), f.constData());
+    }
+}
+
+void TestSoapClient::referencesResolve()
+{
+    SoapEnvelope env;
+    QString error;
+    QVERIFY2(env.parseReply(
+                 "<E:Envelope xmlns:E=\"e\"><E:Body><r><a href=\"#x\"/><b href=\"#y\"/>"
+                 "<c href=\"#nope\"/><d href=\"#z\"/></r>"
+                 "<m id=\"x\"><v>1</v></m><m id=\"y\"><w href=\"#x\"/></m>"
+                 "<m id=\"z\"><v>first</v></m><m id=\"z\"><v>second</v></m></E:Body></E:Envelope>",
+                 &error),
+             qPrintable(error));
+    const pugi::xml_node r = env.bodyFirst();
+    QCOMPARE(soapxml::text(soapxml::child(soapxml::child(r, "a"), "v")), QStringLiteral("1"));
+    // A reference inside a referenced element.
+    QCOMPARE(soapxml::text(soapxml::child(soapxml::child(soapxml::child(r, "b"), "w"), "v")),
+             QStringLiteral("1"));
+    QVERIFY(!soapxml::child(r, "c"));
+    // The first element with an id, as in document order.
+    QCOMPARE(soapxml::text(soapxml::child(soapxml::child(r, "d"), "v")), QStringLiteral("first"));
+
+    // A document of its own is walked.
+    pugi::xml_document doc;
+    doc.load_string("<r><a href=\"#k\"/><m id=\"k\">v</m></r>");
+    QCOMPARE(soapxml::text(soapxml::child(doc.first_child(), "a")), QStringLiteral("v"));
+}
+
+void TestSoapClient::readingPastTheDeadlineStops()
+{
+    const QByteArray reply = "<E:Envelope xmlns:E=\"e\"><E:Body><r><a href=\"#x\"/></r>"
+                             "<m id=\"x\">1</m></E:Body></E:Envelope>";
+    SoapEnvelope late;
+    QString error;
+    QVERIFY(!late.parseReply(reply, &error, QDeadlineTimer(0)));
+    QCOMPARE(error, QStringLiteral("The call took longer than its time-out"));
+
+    SoapEnvelope env;
+    QVERIFY(env.parseReply(reply, &error, QDeadlineTimer(50)));
+    QCOMPARE(soapxml::text(soapxml::child(env.bodyFirst(), "a")), QStringLiteral("1"));
+    QTest::qWait(80);
+    QVERIFY_THROWS_EXCEPTION(CallTimedOut, soapxml::child(env.bodyFirst(), "a"));
 }
 
 void TestSoapClient::callFailures_data()

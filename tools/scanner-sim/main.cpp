@@ -86,6 +86,11 @@ int main(int argc, char **argv)
     const QCommandLineOption garbleOpt(QStringLiteral("garble"),
                                        QStringLiteral("Corrupt every Nth reply byte."),
                                        QStringLiteral("N"));
+    const QCommandLineOption endlessOpt(
+        QStringLiteral("endless"),
+        QStringLiteral("After the reply to a request with one of these payloads, keep sending "
+                       "(the reply over and over) until the closing frame (comma list)."),
+        QStringLiteral("LIST"));
     const QCommandLineOption hangupOpt(
         QStringLiteral("hangup-after"),
         QStringLiteral("Close the line and exit after N frames were received."),
@@ -101,7 +106,7 @@ int main(int argc, char **argv)
     const QCommandLineOption traceOpt(QStringLiteral("trace"),
                                       QStringLiteral("Log every frame received."));
     p.addOptions({modelOpt, identOpt, muteOpt, memoryOpt, onceOpt, slowOpt, dropOpt, garbleOpt,
-                  hangupOpt, corruptOpt, logOpt, traceOpt});
+                  endlessOpt, hangupOpt, corruptOpt, logOpt, traceOpt});
     p.process(app);
 
     if (p.isSet(logOpt)) {
@@ -124,6 +129,7 @@ int main(int argc, char **argv)
     // Only what arrives over the line goes bad, not what was loaded.
     scanner.setCorruptEvery(p.value(corruptOpt).toInt());
     const QStringList drops = p.value(dropOpt).split(u',', Qt::SkipEmptyParts);
+    const QStringList endless = p.value(endlessOpt).split(u',', Qt::SkipEmptyParts);
     const int bytesPerSecond = p.value(slowOpt).toInt();
     const int garbleEvery = p.value(garbleOpt).toInt();
     const int hangupAfter = p.value(hangupOpt).toInt();
@@ -167,7 +173,10 @@ int main(int argc, char **argv)
     qint64 sentSince = 0;
     qint64 rateStart = 0;
     int exitCode = 0;
+    QByteArray streaming; // repeated without end while set
     while (!g_quit) {
+        while (!streaming.isEmpty() && out.size() < 64 * 1024)
+            out += streaming;
         struct pollfd pfd
         {
             master, POLLIN, 0
@@ -200,6 +209,12 @@ int main(int argc, char **argv)
                         for (char &c : reply)
                             if (++garbleCount % garbleEvery == 0)
                                 c = char(c ^ 0x24);
+                    if (frame.direction == jov::sim::SimRequest &&
+                        endless.contains(QString::fromLatin1(frame.payload))) {
+                        traceLines << QStringLiteral("sending without end after %1")
+                                          .arg(QString::fromLatin1(frame.payload));
+                        streaming = reply.isEmpty() ? QByteArray(64, '~') : reply;
+                    }
                     if (out.isEmpty()) {
                         rateStart = clock.elapsed();
                         sentSince = 0;
@@ -207,6 +222,7 @@ int main(int argc, char **argv)
                     out += reply;
                     if (scanner.closingSeen()) {
                         out.clear();
+                        streaming.clear();
                         tcflush(slave, TCIFLUSH);
                         save();
                     }

@@ -11,6 +11,29 @@
 
 namespace jov {
 
+QString quoted_file_value(QString v)
+{
+    for (QChar &c : v)
+        if (c == u'\r' || c == u'\n' || c == QChar(0))
+            c = u' ';
+    // A quote followed by a comma would end the value early.
+    v.replace(QLatin1String("\","), QLatin1String("',"));
+    return v;
+}
+
+QString plain_file_value(QString v, bool keepCommas)
+{
+    for (QChar &c : v)
+        if (c == u'\r' || c == u'\n' || c == QChar(0))
+            c = u' ';
+    // A quote would turn the value into a quoted one that may swallow the fields after it; a
+    // comma would shift them.
+    v.remove(u'"');
+    if (!keepCommas)
+        v.remove(u',');
+    return v;
+}
+
 QByteArray channel_file_bytes(const Memory &mem)
 {
     // Built as one text and converted once: the file is written often (save, backup).
@@ -19,23 +42,24 @@ QByteArray channel_file_bytes(const Memory &mem)
     const auto endLine = [&t] { t += u"\r\n"; };
     const auto quotedField = [&t](const QString &v) {
         t += u",\"";
-        t += v;
+        t += quoted_file_value(v);
         t += u'"';
     };
     const auto field = [&t](const QString &v) {
         t += u',';
-        t += v;
+        t += plain_file_value(v);
     };
     t += u"JOV-RS MEM V1.00 - JOV433 channel data file\r\n[MDL],100\r\n";
     for (int b = 0; b < RealBankCount; ++b) {
         const Bank &bank = mem.banks[size_t(b)];
         t += u"[BANK],";
         t += QString::number(b);
-        field(bank.name);
+        t += u',';
+        t += plain_file_value(bank.name, true); // the last field: a comma only cuts the name
         endLine();
         for (int c = 1; c <= ChannelsPerBank; ++c) {
             const Channel &ch = bank.channels[size_t(c)];
-            if (fixed_value(ch[FieldFreq], 5) <= 0)
+            if (fixed_value(quoted_file_value(ch[FieldFreq]), 5) <= 0)
                 continue;
             t += u"[CHN],";
             t += QString::number(channel_number(b, c));
@@ -203,7 +227,8 @@ ReadResult read_channel_bytes(const QByteArray &bytes, Memory &mem)
             };
             const auto bankIndex = [](int b, const char *what) {
                 if (!valid_bank(b))
-                    throw LineError{QStringLiteral("%1 outside the banks of the table").arg(QLatin1String(what))};
+                    throw LineError{QStringLiteral("%1 outside the banks of the table")
+                                        .arg(QLatin1String(what))};
                 return b;
             };
             if (l.startsWith(QLatin1String("[MDL]"))) {
@@ -225,7 +250,9 @@ ReadResult read_channel_bytes(const QByteArray &bytes, Memory &mem)
                     need(11);
                     for (int k = FieldTag; k <= FieldPriority; ++k)
                         ch[k] = f[k + 1];
-                    ch[FieldCarNo] = f[11];
+                    // The trailing values are optional: older files end after field 10.
+                    if (f.size() > 11)
+                        ch[FieldCarNo] = f[11];
                     if (f.size() > 13)
                         ch[FieldStep] = f[13];
                     if (f.size() > 14)
@@ -272,7 +299,8 @@ ReadResult read_channel_bytes(const QByteArray &bytes, Memory &mem)
                 Bank &bk = mem.banks[size_t(bankIndex(a, "base line"))];
                 const int j = int_value(f[1]) % 100 - 1;
                 if (j < 0 || j > 2)
-                    throw LineError{QStringLiteral("base configuration %1 does not exist").arg(j + 1)};
+                    throw LineError{
+                        QStringLiteral("base configuration %1 does not exist").arg(j + 1)};
                 for (int k = 0; k < 3; ++k)
                     bk.trunkParams[size_t(k)][size_t(j)] = num_text(f[k + 2]);
                 ++records;

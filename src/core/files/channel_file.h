@@ -14,7 +14,18 @@ namespace jov {
 // every byte to one character and back unchanged).
 
 // The bytes of the file for a memory image (the Dummy bank is never written).
+//
+// Every value is written so that the reader gets it back. There is no escaping in the format, so
+// the few characters it cannot carry are cleaned first (the writer's cleaned form):
+// - in every value a line break (CR, LF) or NUL becomes a blank;
+// - in quoted values (channel and talkgroup fields) a double quote directly followed by a comma
+//   becomes a single quote;
+// - in unquoted values double quotes are dropped, and so are commas except in the bank name, the
+//   last field of its line, which the reader cuts at its first comma.
+// Text outside Latin-1 cannot be stored in the 8-bit file and becomes "?".
 QByteArray channel_file_bytes(const Memory &mem);
+QString quoted_file_value(QString v);
+QString plain_file_value(QString v, bool keepCommas = false);
 
 // Writes the file through QSaveFile: on any failure the previous file is left as it was, the
 // result is false and `error` says why. A four-character path beginning with "." gets
@@ -24,8 +35,8 @@ bool write_channel_file(const Memory &mem, const QString &path, QString *error =
 struct ReadResult
 {
     bool ok = false;
-    int line = 0;        // the line being read when it failed (1-based)
-    QString reason;      // what was wrong
+    int line = 0;   // the line being read when it failed (1-based)
+    QString reason; // what was wrong
     bool fileMissing = false;
     // The message the program shows: "Not a valid file! Line: " n " Error: " reason.
     QString message() const;

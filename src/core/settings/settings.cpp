@@ -1,9 +1,9 @@
 #include "core/settings/settings.h"
 
+#include "core/files/safe_write.h"
 #include "core/memory/numbers.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -162,11 +162,7 @@ QByteArray Settings::setupIniBytes() const
 
 bool Settings::save(const QString &setupIniPath) const
 {
-    QSaveFile f(setupIniPath);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(setupIniBytes());
-    return f.commit();
+    return write_file_safely(setupIniPath, setupIniBytes(), nullptr, nullptr);
 }
 
 } // namespace jov

@@ -2,9 +2,9 @@
 
 #include "core/memory/numbers.h"
 #include "core/settings/settings.h"
+#include "core/files/safe_write.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -14,11 +14,7 @@ namespace {
 
 bool write_bytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(bytes);
-    return f.commit();
+    return write_file_safely(path, bytes, nullptr, nullptr);
 }
 
 QList<QByteArray> read_lines(const QString &path, bool *exists)

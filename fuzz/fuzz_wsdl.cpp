@@ -1,0 +1,13 @@
+// The service description parser.
+#include "webimport/wsdl_model.h"
+#include "fuzz_common.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray text = jovfuzz::bytes(data, size);
+    (void)jov::looks_like_wsdl(text);
+    jov::WsdlModel model;
+    QList<jov::WsdlProblem> problems;
+    jov::parse_wsdl(text, model, &problems);
+    return 0;
+}
