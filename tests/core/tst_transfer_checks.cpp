@@ -194,7 +194,8 @@ void TestTransferChecks::trunkSettingsAsTheScannerKeepsThem()
     b.trunkType = sent[0];
     b.trunkSettings = {sent[1], sent[2], sent[3], "5", "6", "7", sent[4], "9", "10", "11"};
     b.scanlistTags[3] = QStringLiteral("Fire");
-    const Bank &k = radio_keeps(m).banks[4];
+    const Memory keeps = radio_keeps(m);
+    const Bank &k = keeps.banks[4];
     QCOMPARE(k.trunkType, kept[0]);
     QCOMPARE(k.trunkSettings[TsControlChannel], kept[1]);
     QCOMPARE(k.trunkSettings[TsStatusBit], kept[2]);
@@ -323,7 +324,8 @@ void TestTransferChecks::talkgroupsAsTheScannerKeepsThem()
     m.banks[3].trunkType = type;
     m.banks[3].talkgroups[57] = {id, QStringLiteral("Dispatch"), lockout, QStringLiteral("1"),
                                  QStringLiteral("x")};
-    const TalkgroupEntry &k = radio_keeps(m).banks[3].talkgroups[57];
+    const Memory keeps = radio_keeps(m);
+    const TalkgroupEntry &k = keeps.banks[3].talkgroups[57];
     QCOMPARE(k[TgId], keptId);
     QCOMPARE(k[TgTag], keptTag);
     QCOMPARE(k[TgLockout], keptLockout);

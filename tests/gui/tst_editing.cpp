@@ -36,6 +36,7 @@ template <typename D> void whenModal(std::function<void(D *)> drive)
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [drive, poll] {
         if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
+            *poll = {}; // ends the poll's hold on itself; the running copy finishes the call
             drive(d);
             return;
         }
