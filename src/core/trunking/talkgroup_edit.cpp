@@ -9,17 +9,6 @@ namespace jov {
 
 namespace {
 
-QString trim_blanks(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
-
 struct EntryRef
 {
     int bank;

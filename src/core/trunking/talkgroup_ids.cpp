@@ -4,9 +4,6 @@
 
 namespace jov {
 
-namespace {
-
-// Blanks only, at both ends (tabs and other white space are part of the text).
 QString trim_blanks(const QString &text)
 {
     qsizetype start = 0;
@@ -17,6 +14,8 @@ QString trim_blanks(const QString &text)
         --end;
     return text.mid(start, end - start);
 }
+
+namespace {
 
 bool starts_with_i(const QString &text)
 {

@@ -5,6 +5,9 @@
 
 namespace jov {
 
+// Blanks only, at both ends (tabs and other white space are part of the text).
+QString trim_blanks(const QString &text);
+
 // Which ID form a bank's trunk type asks for. The trunk type alone decides it, everywhere.
 enum class IdFormat {
     None,  // type 0 (and anything unknown): IDs are kept as typed
