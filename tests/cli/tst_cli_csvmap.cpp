@@ -1,33 +1,20 @@
 // jov433-cli csvmap: open with filters, save, and import into a channel data file.
+#include "cli_run.h"
 #include "core/document.h"
 #include "core/files/channel_file.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace jov;
 
 namespace {
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = CliRun;
 
 Run cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(JOV_BINARY_DIR "/src/cli/jov433-cli"), QStringList{u"csvmap"_qs} + args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runCli(QStringList{u"csvmap"_qs} + args);
 }
 
 QString fixture(const char *name)

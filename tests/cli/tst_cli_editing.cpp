@@ -1,33 +1,20 @@
 // jov433-cli sort, dups, status and easyfill on channel data files.
+#include "cli_run.h"
 #include "core/document.h"
 #include "core/files/channel_file.h"
 #include "core/memory/numbers.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace jov;
 
 namespace {
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = CliRun;
 
 Run cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(JOV_BINARY_DIR "/src/cli/jov433-cli"), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runCli(args);
 }
 
 QString freqOf(const Memory &m, int bank, int ch)
