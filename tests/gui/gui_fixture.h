@@ -3,12 +3,15 @@
 // A main window on its own temporary folders, registry file, scripted answers and scripted file
 // dialogs: nothing of the real user's settings is read or written.
 
-#include "gui/memory/memory_grid_editor.h"
-#include "gui/platform/file_dialogs.h"
-#include "gui/platform/grid.h"
 #include "core/prompter.h"
 #include "core/settings/folders.h"
 #include "core/settings/registry_store.h"
+#include "gui/comms/scanner_commands.h"
+#include "gui/files/file_commands.h"
+#include "gui/help/help_commands.h"
+#include "gui/memory/memory_grid_editor.h"
+#include "gui/platform/file_dialogs.h"
+#include "gui/platform/grid.h"
 #include "gui/shell/main_window.h"
 
 #include <QFile>

@@ -96,20 +96,20 @@ private slots:
             MainWindow &w = f.start();
             f.enterFreq(1, QStringLiteral("146.52"));
             f.dialogs.nextNames << named;
-            QVERIFY(w.saveAs());
+            QVERIFY(w.files().saveAs());
             f.enterFreq(1, QStringLiteral("155.1"));
             f.dialogs.nextNames << last;
-            QVERIFY(w.saveAs());
+            QVERIFY(w.files().saveAs());
             QVERIFY(w.close());
         }
         MainWindow &w = f.start();
-        QVERIFY(w.loadLastTimer().isActive());
+        QVERIFY(w.files().loadLastTimer().isActive());
         openStartFile(w, named);
-        QTest::qWait(w.loadLastTimer().interval() + 100);
+        QTest::qWait(w.files().loadLastTimer().interval() + 100);
         QCOMPARE(w.document().fileName, named);
         QCOMPARE(f.grid()->TextMatrix(1, f.column(FieldFreq)), QStringLiteral("146.5200"));
         QVERIFY(w.windowTitle().contains(named));
-        QVERIFY(w.recentFileActions().first()->text().contains(QStringLiteral("named.rsm")));
+        QVERIFY(w.files().recentFileActions().first()->text().contains(QStringLiteral("named.rsm")));
         QVERIFY(f.prompter.messages.isEmpty());
     }
 

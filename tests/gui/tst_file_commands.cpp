@@ -35,7 +35,7 @@ private slots:
 
         // Save on an untitled table asks for a name; ".rsm" is added to a bare name.
         f.dialogs.nextNames << f.path(QStringLiteral("scanner"));
-        QVERIFY(w.save());
+        QVERIFY(w.files().save());
         const QString file = f.path(QStringLiteral("scanner.rsm"));
         QCOMPARE(f.dialogs.asked,
                  QStringList{QStringLiteral("save:JOV radioshack data files (*.rsm)")});
@@ -49,12 +49,12 @@ private slots:
             "[CHN],1,\"146.5200\",\"Fire "
             "1\",\"1\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"\",\"\",\"\"\r\n"));
         QVERIFY(bytes.contains("[CHN],200,\"453.0062\""));
-        QVERIFY(w.recentFileActions().at(0)->isVisible() ==
+        QVERIFY(w.files().recentFileActions().at(0)->isVisible() ==
                 false); // saving does not add a recent file
 
         // A second Save writes to the same name without asking.
         f.enterFreq(2, QStringLiteral("147"));
-        QVERIFY(w.save());
+        QVERIFY(w.files().save());
         QCOMPARE(f.dialogs.asked.size(), 1);
 
         // New empties everything.
@@ -88,8 +88,8 @@ private slots:
         QCOMPARE(f.grid()->TextMatrix(100, 1), QStringLiteral("453.0062")); // bank 2 is shown
         QCOMPARE(w.bankTabs()->tabText(0),
                  QStringLiteral("1: Bank: 1")); // the name saved in the file
-        QVERIFY(w.recentFileActions().at(0)->isVisible());
-        QCOMPARE(w.recentFileActions().at(0)->text(), file);
+        QVERIFY(w.files().recentFileActions().at(0)->isVisible());
+        QCOMPARE(w.files().recentFileActions().at(0)->text(), file);
         QVERIFY(!w.undoStack()->canUndo());
     }
 
@@ -99,12 +99,12 @@ private slots:
         MainWindow &w = f.start();
         f.enterFreq(1, QStringLiteral("146.52"));
         f.prompter.answers << Prompter::Cancel;
-        w.fileOpen();
+        w.files().fileOpen();
         QVERIFY(f.dialogs.asked.isEmpty());
         // A name that is not a channel data file is ignored.
         f.prompter.answers << Prompter::No;
         f.dialogs.nextNames << f.path(QStringLiteral("notes.txt"));
-        w.fileOpen();
+        w.files().fileOpen();
         QCOMPARE(f.dialogs.asked.size(), 1);
         QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
         QCOMPARE(w.document().fileName, QStringLiteral("Untitled"));
@@ -135,11 +135,11 @@ private slots:
         MainWindow &w = f.start();
         f.enterFreq(1, QStringLiteral("146.52"));
         f.dialogs.nextNames << f.path(QStringLiteral("good.rsm"));
-        QVERIFY(w.save());
+        QVERIFY(w.files().save());
         const Memory before = w.document().mem;
         const QString bad = f.path(QStringLiteral("bad.rsm"));
         writeFile(bad, bytes);
-        QVERIFY(!w.readFile(bad));
+        QVERIFY(!w.files().readFile(bad));
         QCOMPARE(f.prompter.messages.size(), 1);
         QVERIFY2(
             f.prompter.messages.first().startsWith(QStringLiteral("Not a valid file! ") + line),
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(w.document().mem == before);
         QCOMPARE(w.document().fileName, f.path(QStringLiteral("good.rsm")));
         QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
-        QVERIFY(!w.recentFileActions().at(0)->isVisible());
+        QVERIFY(!w.files().recentFileActions().at(0)->isVisible());
     }
 
     void failedWriteIsReportedAndKeepsTheFlag()
@@ -159,7 +159,7 @@ private slots:
         // A folder that cannot exist: its parent is a plain file.
         writeFile(f.path(QStringLiteral("plain")), "x");
         f.dialogs.nextNames << f.path(QStringLiteral("plain/sub/table.rsm"));
-        QVERIFY(!w.save());
+        QVERIFY(!w.files().save());
         QCOMPARE(f.prompter.messages.size(), 1);
         QVERIFY(
             f.prompter.messages.first().startsWith(QStringLiteral("The file could not be saved:")));
@@ -179,7 +179,7 @@ private slots:
         const QString file = f.path(QStringLiteral("ro/table.rsm"));
         f.enterFreq(1, QStringLiteral("146.52"));
         f.dialogs.nextNames << file;
-        QVERIFY(w.save());
+        QVERIFY(w.files().save());
         const QByteArray previous = readAll(file);
         QFile::setPermissions(f.path(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
         QFile::setPermissions(file, QFile::ReadOwner);
@@ -192,7 +192,7 @@ private slots:
             QSKIP("file permissions are not enforced for this user (root)");
         }
         f.enterFreq(2, QStringLiteral("147"));
-        QVERIFY(!w.save());
+        QVERIFY(!w.files().save());
         QCOMPARE(f.prompter.messages.size(), 1);
         QVERIFY(w.document().modified);
         QCOMPARE(readAll(file), previous);
@@ -207,10 +207,10 @@ private slots:
         f.enterFreq(1, QStringLiteral("146.52"));
         const QString file = f.path(QStringLiteral("named.rsm"));
         f.dialogs.nextNames << file;
-        QVERIFY(w.saveAs());
+        QVERIFY(w.files().saveAs());
         f.enterFreq(2, QStringLiteral("147"));
         f.dialogs.nextNames << QString();
-        QVERIFY(!w.saveAs());
+        QVERIFY(!w.files().saveAs());
         QCOMPARE(w.document().fileName, file);
         QVERIFY(w.windowTitle().endsWith(file + QStringLiteral(" ]")));
         QVERIFY(w.document().modified);
@@ -225,24 +225,24 @@ private slots:
         for (const char *name : {"a.rsm", "b.rsm"}) {
             f.enterFreq(1, QStringLiteral("146.52"));
             f.dialogs.nextNames << f.path(QLatin1String(name));
-            QVERIFY(w.saveAs());
+            QVERIFY(w.files().saveAs());
             files << f.path(QLatin1String(name));
         }
-        QVERIFY(w.readFile(files[0]));
-        QVERIFY(w.readFile(files[1]));
-        QVERIFY(w.readFile(files[0])); // already listed: stays where it is
-        QCOMPARE(w.recentFileActions().at(0)->text(), files[1]);
-        QCOMPARE(w.recentFileActions().at(1)->text(), files[0]);
-        QVERIFY(!w.recentFileActions().at(2)->isVisible());
+        QVERIFY(w.files().readFile(files[0]));
+        QVERIFY(w.files().readFile(files[1]));
+        QVERIFY(w.files().readFile(files[0])); // already listed: stays where it is
+        QCOMPARE(w.files().recentFileActions().at(0)->text(), files[1]);
+        QCOMPARE(w.files().recentFileActions().at(1)->text(), files[0]);
+        QVERIFY(!w.files().recentFileActions().at(2)->isVisible());
         const QByteArray ini = readAll(f.settingsFile(QStringLiteral("lastfiles.ini")));
         QVERIFY(ini.contains("[Recent Files]"));
         // Choosing an item asks first when there are unsaved changes; Cancel stops.
         f.enterFreq(5, QStringLiteral("150"));
         f.prompter.answers << Prompter::Cancel;
-        w.recentFileActions().at(1)->trigger();
+        w.files().recentFileActions().at(1)->trigger();
         QCOMPARE(f.grid()->TextMatrix(5, 1), QStringLiteral("150.0000"));
         f.prompter.answers << Prompter::No;
-        w.recentFileActions().at(0)->trigger();
+        w.files().recentFileActions().at(0)->trigger();
         QCOMPARE(w.document().fileName, files[1]);
         QCOMPARE(f.grid()->TextMatrix(5, 1), QString());
     }
@@ -251,7 +251,7 @@ private slots:
     {
         GuiFixture f;
         MainWindow &w = f.start();
-        QCOMPARE(w.backupTimer().interval(), 60000);
+        QCOMPARE(w.files().backupTimer().interval(), 60000);
         f.enterFreq(1, QStringLiteral("146.52"));
         QVERIFY(w.document().modified);
         w.settings().set(QStringLiteral("backupdelay"), 2);
@@ -259,13 +259,13 @@ private slots:
         auto backups = [&] {
             return QDir(folder).entryList({QStringLiteral("*membackup.rsm")}, QDir::Files);
         };
-        w.backupTick();
+        w.files().backupTick();
         QVERIFY(backups().isEmpty());
         w.setTrunkWindowOpen(true); // the trunk windows hold the count
-        w.backupTick();
+        w.files().backupTick();
         QVERIFY(backups().isEmpty());
         w.setTrunkWindowOpen(false);
-        w.backupTick();
+        w.files().backupTick();
         QCOMPARE(backups().size(), 1);
         const QString name = backups().first();
         QVERIFY(QRegularExpression(
@@ -281,7 +281,7 @@ private slots:
         // Switched off: no more backups.
         w.settings().set(QStringLiteral("backena"), 0);
         for (int i = 0; i < 3; ++i)
-            w.backupTick();
+            w.files().backupTick();
         QCOMPARE(backups().size(), 1);
     }
 };

@@ -277,7 +277,7 @@ private slots:
         QVERIFY(a);
         QCOMPARE(a->shortcut().toString(), shortcut);
         if (id.endsWith(QLatin1String("Scanner")))
-            enabled = MainWindow::scannerWindowAvailable(); // the communication window is optional
+            enabled = ScannerCommands::available(); // the communication window is optional
         QCOMPARE(a->isEnabled(), enabled);
     }
 
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
         QVERIFY(w.document().modified);
         QVERIFY(!QFileInfo::exists(f.settingsFile(QStringLiteral("setup.ini"))));
-        QVERIFY(w.backupTimer().isActive());
+        QVERIFY(w.files().backupTimer().isActive());
         // Yes with a Save As that is cancelled: nothing is saved, so the window stays too.
         f.prompter.answers << Prompter::Yes;
         f.dialogs.nextNames << QString();
@@ -373,7 +373,7 @@ private slots:
         const QString file = f.path(QStringLiteral("mine.rsm"));
         f.enterFreq(1, QStringLiteral("146.52"));
         f.dialogs.nextNames << file;
-        QVERIFY(w.save());
+        QVERIFY(w.files().save());
         w.memtabel()->setColWidth(5, 3000);
         QVERIFY(w.close());
         QCOMPARE(readAll(f.settingsFile(QStringLiteral("lastfile.ini"))).trimmed(),
@@ -407,11 +407,11 @@ private slots:
             MainWindow &w = f.start();
             f.enterFreq(1, QStringLiteral("146.52"));
             f.dialogs.nextNames << f.path(QStringLiteral("last.rsm"));
-            QVERIFY(w.save());
+            QVERIFY(w.files().save());
             QVERIFY(w.close());
         }
         MainWindow &w = f.start();
-        QVERIFY(w.loadLastTimer().isActive());
+        QVERIFY(w.files().loadLastTimer().isActive());
         QTRY_COMPARE(w.document().fileName, f.path(QStringLiteral("last.rsm")));
         QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
         QVERIFY(f.prompter.messages.isEmpty());
@@ -451,7 +451,7 @@ private slots:
         f.registry.write_text(QStringLiteral("siteurl"),
                               QStringLiteral("http://maker.example/downloads"));
         MainWindow &w = f.start();
-        QSignalSpy done(&w, &MainWindow::updateCheckFinished);
+        QSignalSpy done(&w.help(), &HelpCommands::updateCheckFinished);
         // From the menu the check runs at once and has its answer when the command returns.
         w.action(QStringLiteral("checkUpdates"))->trigger();
         QCOMPARE(done.size(), 1);
@@ -473,15 +473,15 @@ private slots:
         f.registry.write_text(QStringLiteral("updateurl"),
                               QStringLiteral("http://127.0.0.1:%1/status.txt").arg(port));
         MainWindow &w = f.start();
-        QVERIFY(w.updateTimer()
+        QVERIFY(w.help().updateTimer()
                     .isActive()); // vstart: the check runs on its own one second after start-up
-        QSignalSpy done(&w, &MainWindow::updateCheckFinished);
+        QSignalSpy done(&w.help(), &HelpCommands::updateCheckFinished);
         QVERIFY(done.wait(5000));
         QVERIFY(f.prompter.messages.isEmpty());
         // No address configured: the menu command says so in a user's words, the start-up check
         // stays silent.
         f.registry.write_text(QStringLiteral("updateurl"), QString());
-        w.checkForUpdates(false);
+        w.help().checkForUpdates(false);
         QVERIFY(f.prompter.messages.isEmpty());
         w.action(QStringLiteral("checkUpdates"))->trigger();
         QCOMPARE(f.prompter.messages,

@@ -40,7 +40,7 @@ private slots:
     void initTestCase()
     {
         initGuiTestCase();
-        if (!MainWindow::scannerWindowAvailable())
+        if (!ScannerCommands::available())
             QSKIP("the communication window is not part of this build");
     }
 
@@ -52,7 +52,7 @@ private slots:
         f.enterFreq(1, QStringLiteral("146.52"));
         // Cancel: the window is not opened, nothing changes.
         f.prompter.answers << Prompter::Cancel;
-        w.readFromScanner();
+        w.action(QStringLiteral("readScanner"))->trigger(); // F5
         QCOMPARE(f.prompter.questions,
                  QStringList{QStringLiteral("Data is not saved. Save it now?")});
         QVERIFY(w.document().modified);
@@ -60,7 +60,7 @@ private slots:
         ModalCloser closer;
         closer.arm();
         f.prompter.answers << Prompter::No;
-        w.readFromScanner();
+        w.action(QStringLiteral("readScanner"))->trigger(); // F5
         QCOMPARE(closer.closed, 1);
         // Closed without reading anything: the unsaved edit is still flagged as unsaved.
         QVERIFY(w.document().modified);
@@ -82,7 +82,7 @@ private slots:
         const int steps = w.undoStack()->count();
         ModalCloser closer;
         closer.arm();
-        w.sendToScanner();
+        w.action(QStringLiteral("sendScanner"))->trigger(); // F6
         QCOMPARE(closer.closed, 1);
         QVERIFY(f.prompter.questions.isEmpty());
         QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("453.0062"));

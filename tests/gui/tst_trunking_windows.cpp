@@ -158,7 +158,7 @@ private slots:
 
         const QString file = f.path(QStringLiteral("trunk.rsm"));
         f.dialogs.nextNames << file;
-        QVERIFY(w.saveAs());
+        QVERIFY(w.files().saveAs());
         const QByteArray bytes = readAll(file);
         const QList<QByteArray> tbank = linesStarting(bytes, "[TBANK]");
         QCOMPARE(tbank.value(0), QByteArray("[TBANK],1,TBANKNAME,2,,1,,1,,2"));
@@ -272,7 +272,7 @@ private slots:
 
         const QString file = f.path(QStringLiteral("tg.rsm"));
         f.dialogs.nextNames << file;
-        QVERIFY(w.saveAs());
+        QVERIFY(w.files().saveAs());
         QVERIFY(readAll(file).contains("[TID],201,\"15-156\",\"\",\"0\",\"0\",\"\""));
     }
 

@@ -52,7 +52,7 @@ private slots:
         f.enterFreq(1, QStringLiteral("146.52"));
         QVERIFY(w.document().modified);
         f.dialogs.nextNames << f.path(QStringLiteral("a.rsm"));
-        QVERIFY(w.save());
+        QVERIFY(w.files().save());
         QVERIFY(!w.document().modified);
         f.enterFreq(2, QStringLiteral("147"));
         QVERIFY(w.document().modified);

@@ -113,8 +113,15 @@ public:
     void vultabel2() override { ++redraws; }
     void show_bank(int) override {}
     void updateBankCaptions() override {}
+    void showPlainBankCaptions() override {}
+    void updateTitle() override {}
+    void tablesReplaced(bool) override { qFatal("not used by the import window"); }
+    void tablesSaved() override { qFatal("not used by the import window"); }
+    void acceptTableForms() override { qFatal("not used by the import window"); }
+    bool saveTables() override { qFatal("not used by the import window"); }
     void startRedrawTimer() override { ++redraws; }
     void setTrunkWindowOpen(bool) override {}
+    bool trunkWindowOpen() const override { return false; }
     bool useFixedTagFont() const override { return false; }
 
     ScriptedPrompter prompter;

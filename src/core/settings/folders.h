@@ -14,6 +14,7 @@ struct Folders
     QString temp;        // appData + "/Vemar/JOV433/temp"
     QString program;     // folder of the program file
     QString backupRoot;  // registry backdir, or the settings folder
+    QString open;        // registry opendir: where Open and Save As start; empty: data
 
     // Resolve from the platform (QStandardPaths) and create the folders; failures are ignored.
     static Folders resolve();

@@ -24,7 +24,7 @@ class MemoryGridEditor;
 // changes the tables only through runTableCommand, so every change is one named undo step.
 //
 // Command ids (menu captions in brackets are the main window's):
-//   File     new open save saveAs importCsv exportCsv print exit
+//   File     new open save saveAs importCsv exportCsv print recent1..recent4 recentSeparator exit
 //   Edit     undo redo cut copy paste pasteFreqs delete cutLines copyLines pasteLines copyChannels
 //            copyBanks shiftUp shiftDown selectAll find replace clearBank
 //   View     resetWidth
@@ -73,10 +73,28 @@ public:
     virtual void show_bank(int bank) = 0;
     // Tab captions and View items after the bank names changed.
     virtual void updateBankCaptions() = 0;
+    // File New shows the bank names as they are, without the number prefix of the tab captions.
+    virtual void showPlainBankCaptions() = 0;
+    // The title (file name, scanner model) and the Scanner menu caption.
+    virtual void updateTitle() = 0;
+
+    // The tables were replaced as a whole (File New, Open, a scanner read): the undo history
+    // starts over from them in their checked form and the window is redrawn. `unsaved` keeps the
+    // modified flag set until they are saved (a read from the scanner); else it is cleared.
+    virtual void tablesReplaced(bool unsaved) = 0;
+    // The tables were just written to document().fileName: this is the saved state now.
+    virtual void tablesSaved() = 0;
+    // The tables hold the same values in other forms (a send leaves the forms its records
+    // carry): they are taken as they are, without an undo step, and the window is redrawn.
+    virtual void acceptTableForms() = 0;
+    // Save (Save As for an untitled table), as File › Save does; false when the file was not
+    // written (failed, or the user cancelled).
+    virtual bool saveTables() = 0;
     // The modeless windows ask for a redraw in 500 ms instead of redrawing at once.
     virtual void startRedrawTimer() = 0;
     // The trunk and talkgroup windows set this while they are open: the backup skips its turn.
     virtual void setTrunkWindowOpen(bool open) = 0;
+    virtual bool trunkWindowOpen() const = 0;
     // "Courier New" installed and setting ffont = 1: the fixed-width tag font of the bank-name and
     // talkgroup windows.
     virtual bool useFixedTagFont() const = 0;

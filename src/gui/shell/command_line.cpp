@@ -1,5 +1,6 @@
 #include "gui/shell/command_line.h"
 
+#include "gui/files/file_commands.h"
 #include "gui/shell/main_window.h"
 
 #include <QCommandLineParser>
@@ -56,12 +57,12 @@ void openStartFile(MainWindow &window, const QString &path)
 {
     if (path.isEmpty())
         return;
-    window.loadLastTimer().stop();
+    window.files().loadLastTimer().stop();
     // The reader stops loading the last file at start-up when a file is missing; a wrong name
     // typed on the command line is no reason for that.
     const QString loadLast = QStringLiteral("loadlast");
     const int keepLoadLast = window.settings().value(loadLast);
-    window.readFile(path);
+    window.files().readFile(path);
     window.settings().set(loadLast, keepLoadLast);
 }
 

@@ -6,7 +6,11 @@
 #include "core/prompter.h"
 #include "core/settings/registry_store.h"
 #include "core/settings/startup.h"
+#include "core/settings/state_files.h"
 #include "core/version.h"
+#include "gui/comms/scanner_commands.h"
+#include "gui/files/file_commands.h"
+#include "gui/help/help_commands.h"
 #include "gui/memory/memory_grid_editor.h"
 #include "gui/platform/accessibility.h"
 #include "gui/platform/file_dialogs.h"
@@ -15,7 +19,6 @@
 #include "gui/shell/bank_tab_strip.h"
 #include "gui/shell/install_features.h"
 #include "gui/shell/table_step.h"
-#include "webimport/update_check.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -36,11 +39,6 @@
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#if defined(HAVE_JOV_COMMS) && __has_include("gui/comms/kloon433.h")
-#include "gui/comms/kloon433.h"
-#define JOV_HAVE_KLOON433 1
-#endif
 
 namespace jov {
 
@@ -108,19 +106,16 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
             a->trigger();
     });
 
-    m_backupTimer.setInterval(60000);
-    connect(&m_backupTimer, &QTimer::timeout, this, &MainWindow::backupTick);
-    m_loadLastTimer.setSingleShot(true);
-    m_loadLastTimer.setInterval(200);
-    connect(&m_loadLastTimer, &QTimer::timeout, this, &MainWindow::loadLastFile);
-    m_updateTimer.setSingleShot(true);
-    m_updateTimer.setInterval(1000);
-    connect(&m_updateTimer, &QTimer::timeout, this, [this] { checkForUpdates(false); });
     m_redrawTimer.setSingleShot(true);
     m_redrawTimer.setInterval(500);
     connect(&m_redrawTimer, &QTimer::timeout, this, &MainWindow::vultabel2);
 
     setWindowTitle(QStringLiteral("JOV for Radioshack ") + scannerCaption());
+    // The File, Scanner and Help commands take part in start-up and shutdown; the window keeps
+    // them. Every other feature installs itself through installFeatures.
+    m_files = installFileCommands(*this);
+    m_scanner = installScannerCommands(*this);
+    m_help = installHelp(*this);
     installFeatures(*this);
 }
 
@@ -143,14 +138,6 @@ Grid *MainWindow::memtabel() const
 QLabel *MainWindow::statusPanel(int number)
 {
     return number >= 1 && number <= 6 ? m_panels[size_t(number - 1)] : nullptr;
-}
-
-QList<QAction *> MainWindow::recentFileActions() const
-{
-    QList<QAction *> list;
-    for (QAction *a : m_recentActions)
-        list << a;
-    return list;
 }
 
 // ---------------------------------------------------------------- menus, toolbar, status bar
@@ -179,29 +166,26 @@ void MainWindow::buildMenus()
 
     // File
     m_fileMenu = menu(nullptr, QStringLiteral("&File"), QStringLiteral("fileMenu"));
-    connect(addCommand(m_fileMenu, QStringLiteral("new"), QStringLiteral("&New"), {}, true),
-            &QAction::triggered, this, &MainWindow::fileNew);
-    connect(addCommand(m_fileMenu, QStringLiteral("open"), QStringLiteral("&Open"), {}, true),
-            &QAction::triggered, this, &MainWindow::fileOpen);
-    connect(addCommand(m_fileMenu, QStringLiteral("save"), QStringLiteral("&Save"),
-                       QKeySequence(Qt::CTRL | Qt::Key_S), true),
-            &QAction::triggered, this, [this] { save(); });
-    connect(addCommand(m_fileMenu, QStringLiteral("saveAs"), QStringLiteral("Save &As"), {}, true),
-            &QAction::triggered, this, [this] { saveAs(); });
+    addCommand(m_fileMenu, QStringLiteral("new"), QStringLiteral("&New"));
+    addCommand(m_fileMenu, QStringLiteral("open"), QStringLiteral("&Open"));
+    addCommand(m_fileMenu, QStringLiteral("save"), QStringLiteral("&Save"),
+               QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(m_fileMenu, QStringLiteral("saveAs"), QStringLiteral("Save &As"));
     m_fileMenu->addSeparator();
     QMenu *import = menu(m_fileMenu, QStringLiteral("&Import"), QStringLiteral("importMenu"));
     addCommand(import, QStringLiteral("importCsv"), QStringLiteral("Import &CSV File"));
     addCommand(m_fileMenu, QStringLiteral("exportCsv"), QStringLiteral("&Export CSV Data"));
     m_fileMenu->addSeparator();
     addCommand(m_fileMenu, QStringLiteral("print"), QStringLiteral("&Print..."));
-    m_recentSeparator = m_fileMenu->addSeparator();
+    // The recent-file list: a separator and four items, shown when they hold a file.
+    QAction *recentSeparator = m_fileMenu->addSeparator();
+    recentSeparator->setObjectName(QStringLiteral("recentSeparator"));
+    recentSeparator->setVisible(false);
+    m_actions.insert(recentSeparator->objectName(), recentSeparator);
     for (int i = 0; i < 4; ++i) {
-        auto *a = new QAction(this);
-        a->setObjectName(QStringLiteral("recent%1").arg(i + 1));
+        QAction *a =
+            addCommand(m_fileMenu, QStringLiteral("recent%1").arg(i + 1), QString(), {}, true);
         a->setVisible(false);
-        m_fileMenu->addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] { openRecentFile(i); });
-        m_recentActions[size_t(i)] = a;
     }
     m_fileMenu->addSeparator();
     m_exitAction =
@@ -305,14 +289,10 @@ void MainWindow::buildMenus()
 
     // Scanner
     m_scannerMenu = menu(nullptr, scannerCaption(), QStringLiteral("scannerMenu"));
-    QAction *read = addCommand(m_scannerMenu, QStringLiteral("readScanner"),
-                               QStringLiteral("&Read Data From Scanner"), QKeySequence(Qt::Key_F5));
-    QAction *send = addCommand(m_scannerMenu, QStringLiteral("sendScanner"),
-                               QStringLiteral("&Send Data To Scanner"), QKeySequence(Qt::Key_F6));
-    connect(read, &QAction::triggered, this, &MainWindow::readFromScanner);
-    connect(send, &QAction::triggered, this, &MainWindow::sendToScanner);
-    read->setEnabled(scannerWindowAvailable());
-    send->setEnabled(scannerWindowAvailable());
+    addCommand(m_scannerMenu, QStringLiteral("readScanner"),
+               QStringLiteral("&Read Data From Scanner"), QKeySequence(Qt::Key_F5));
+    addCommand(m_scannerMenu, QStringLiteral("sendScanner"),
+               QStringLiteral("&Send Data To Scanner"), QKeySequence(Qt::Key_F6));
 
     QMenu *internet = menu(nullptr, QStringLiteral("Internet"), QStringLiteral("internetMenu"));
     addCommand(internet, QStringLiteral("webservice"), QStringLiteral("RadioReference Webservice"));
@@ -326,17 +306,10 @@ void MainWindow::buildMenus()
     addCommand(setup, QStringLiteral("defaultData"), QStringLiteral("Setup &Default Data"));
 
     QMenu *help = menu(nullptr, QStringLiteral("&Help"), QStringLiteral("helpMenu"));
-    connect(addCommand(help, QStringLiteral("checkUpdates"), QStringLiteral("Check for updates"),
-                       {}, true),
-            &QAction::triggered, this, [this] { checkForUpdates(true); });
-    connect(
-        addCommand(help, QStringLiteral("manual"), QStringLiteral("Read User Manual"), {}, true),
-        &QAction::triggered, this, &MainWindow::openManual);
-    connect(addCommand(help, QStringLiteral("shortcuts"), QStringLiteral("&Keyboard Shortcuts"), {},
-                       true),
-            &QAction::triggered, this, &MainWindow::showKeyboardShortcuts);
-    connect(addCommand(help, QStringLiteral("about"), QStringLiteral("&About"), {}, true),
-            &QAction::triggered, this, &MainWindow::showAbout);
+    addCommand(help, QStringLiteral("checkUpdates"), QStringLiteral("Check for updates"));
+    addCommand(help, QStringLiteral("manual"), QStringLiteral("Read User Manual"));
+    addCommand(help, QStringLiteral("shortcuts"), QStringLiteral("&Keyboard Shortcuts"));
+    addCommand(help, QStringLiteral("about"), QStringLiteral("&About"));
 }
 
 QAction *MainWindow::mirror(QAction *source, const QIcon &icon, const QString &text, QObject *owner)
@@ -508,6 +481,7 @@ QString MainWindow::scannerCaption() const
 
 void MainWindow::updateTitle()
 {
+    m_scannerMenu->setTitle(scannerCaption());
     setWindowTitle(QStringLiteral("JOV433 for Radioshack ") + scannerCaption() +
                    QStringLiteral(" - [ ") + m_doc.fileName + QStringLiteral(" ]"));
 }
@@ -526,6 +500,14 @@ void MainWindow::updateBankCaptions()
     }
 }
 
+void MainWindow::showPlainBankCaptions()
+{
+    for (int b = 0; b < BankCount; ++b) {
+        m_tabs->setTabText(b, m_doc.bank(b).name);
+        m_viewBankActions[b]->setText(m_doc.bank(b).name);
+    }
+}
+
 // ---------------------------------------------------------------- start-up
 
 void MainWindow::startUp()
@@ -539,7 +521,7 @@ void MainWindow::startUp()
     const StartupValues start = read_startup_values(m_registry, m_folders.settings);
     m_doc.subModel = start.subModel;
     m_scannerMenu->setTitle(scannerCaption());
-    m_openDir = start.openDir;
+    m_folders.open = start.openDir;
     m_saveDir = start.saveDir;
     m_backDir = start.backDir;
     m_folders.backupRoot = m_backDir;
@@ -563,9 +545,7 @@ void MainWindow::startUp()
     if (!widths.isEmpty())
         m_editor->setColumnWidths(widths);
 
-    // Bank 0, the title, the recent files.
-    m_recent.setPath(m_folders.settingsFile(QStringLiteral("lastfiles.ini")));
-    reloadRecentMenu();
+    // Bank 0, the title.
     m_doc.fileName = QStringLiteral("Untitled");
     updateTitle();
     resetUndoBaseline();
@@ -581,11 +561,9 @@ void MainWindow::startUp()
     vultabel2();
     memtabel()->setFocus();
 
-    if (m_settings.on(QStringLiteral("loadlast")))
-        m_loadLastTimer.start();
-    if (m_settings.on(QStringLiteral("vstart")))
-        m_updateTimer.start();
-    m_backupTimer.start();
+    // The recent files, the backup and last-file timers, the update check.
+    m_files->startUp();
+    m_help->startUp();
 }
 
 void MainWindow::applyWindowPlacement()
@@ -693,6 +671,37 @@ void MainWindow::resetUndoBaseline(bool unsaved)
     updateModified();
 }
 
+void MainWindow::tablesReplaced(bool unsaved)
+{
+    resetUndoBaseline(unsaved);
+    updateTitle();
+    updateBankCaptions();
+    vultabel2();
+}
+
+void MainWindow::tablesSaved()
+{
+    m_unsavedBaseline = false;
+    m_undo->setClean();
+    updateModified();
+    updateTitle();
+}
+
+void MainWindow::acceptTableForms()
+{
+    check_table(m_doc, context().checkOptions());
+    m_committed = m_doc.mem;
+    updateModified();
+    updateTitle();
+    updateBankCaptions();
+    vultabel2();
+}
+
+bool MainWindow::saveTables()
+{
+    return m_files->save();
+}
+
 void MainWindow::updateModified()
 {
     // The flag means: the tables differ from what was saved or opened. Steps that touch only the
@@ -762,159 +771,6 @@ void MainWindow::show_bank(int bank)
     grid->setRedraw(true);
 }
 
-// ---------------------------------------------------------------- help
-
-void MainWindow::showKeyboardShortcuts()
-{
-    const QStringList lines = {
-        QStringLiteral("You can use these keyboard shortcuts,"),
-        QStringLiteral("depending on which column is active:"),
-        QStringLiteral("CTRL + D = shift channel down "),
-        QStringLiteral("CTRL + U = shift channel up "),
-        QString(),
-        QStringLiteral("0 = Off "),
-        QStringLiteral("F = Off "),
-        QStringLiteral("1 = On "),
-        QStringLiteral("N = On "),
-        QString(),
-        QStringLiteral("Space = toggle data"),
-        QString(),
-        QStringLiteral("Space = scroll list up"),
-        QStringLiteral("Shift-Space = scroll list down"),
-    };
-    m_prompter.message(lines.join(u'\n'), QStringLiteral("Keyboard Shortcuts"));
-}
-
-void MainWindow::showAbout()
-{
-    m_prompter.message(
-        QStringLiteral("JOV433 for Radioshack PRO-433, PRO-528 and PRO-2051 scanners\n"
-                       "Version %1\n\n"
-                       "Keeps the scanner's channels, trunked systems, talkgroups and search "
-                       "ranges on the PC and transfers them to and from the radio.")
-            .arg(versionText()),
-        QStringLiteral("About JOV433"));
-}
-
-void MainWindow::openManual()
-{
-    // The build puts the manual beside the program; say where it was looked for when it is not.
-    const QString path = m_folders.program + QStringLiteral("/Manual/jov433.pdf");
-    if (!QFileInfo::exists(path))
-        m_prompter.message(QStringLiteral("The user manual was not found. It was looked for at:\n")
-                               + QDir::toNativeSeparators(path),
-                           QStringLiteral("Read User Manual"));
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        m_prompter.message(QStringLiteral("No program to show PDF files could be started for:\n")
-                               + QDir::toNativeSeparators(path),
-                           QStringLiteral("Read User Manual"));
-}
-
-void MainWindow::checkForUpdates(bool fromMenu)
-{
-    // The start-up timer may fire while a check from the menu waits for its answer: that one
-    // reports, the second is dropped.
-    if (m_updateRunning)
-        return;
-    UpdateCheckConfig config;
-    config.statusAddress =
-        m_registry.read_registry_value(QStringLiteral("updateurl"), QStringLiteral("x"));
-    config.siteAddress =
-        m_registry.read_registry_value(QStringLiteral("siteurl"), QStringLiteral("x"));
-    config.version = versionText();
-    QtHttpTransport http(config.timeoutMs, config.maxReplyBytes);
-    m_updateRunning = true;
-    const UpdateCheckResult result = check_for_update(http, config);
-    m_updateRunning = false;
-    switch (result.outcome) {
-    case UpdateCheckResult::NotSetUp:
-        if (fromMenu)
-            m_prompter.message(QStringLiteral("Checking for updates is not set up in this copy."),
-                               QStringLiteral("Check for updates"));
-        break;
-    case UpdateCheckResult::UpToDate:
-        m_prompter.message(QStringLiteral("You are running the latest release."));
-        break;
-    case UpdateCheckResult::NewVersion:
-        m_prompter.message(QStringLiteral("A new version is now available!\n"
-                                          "You can download the latest version of JOV433 from:\n") +
-                           result.downloadSite);
-        break;
-    case UpdateCheckResult::NoVersion:
-    case UpdateCheckResult::Failed: // an unreachable server is silent
-        break;
-    }
-    emit updateCheckFinished();
-}
-
-// ---------------------------------------------------------------- scanner window
-
-bool MainWindow::scannerWindowAvailable()
-{
-#ifdef JOV_HAVE_KLOON433
-    return true;
-#else
-    return false;
-#endif
-}
-
-int MainWindow::runScannerWindow(bool read)
-{
-#ifdef JOV_HAVE_KLOON433
-    AppContext ctx = context();
-    return Kloon433::run(this, ctx, read ? Kloon433::Mode::Read : Kloon433::Mode::Send);
-#else
-    Q_UNUSED(read);
-    return 0;
-#endif
-}
-
-void MainWindow::readFromScanner()
-{
-    commit_bank();
-    if (m_doc.modified) {
-        const auto answer = m_prompter.question(QStringLiteral("Data is not saved. Save it now?"),
-                                                QStringLiteral("Not Saved"), Prompter::YesNoCancel);
-        if (answer == Prompter::Cancel)
-            return;
-        if (answer == Prompter::Yes && !save())
-            return;
-    }
-    commit_bank();
-    // The flag is cleared while the scanner window reads; a read that brings nothing back leaves
-    // the user's table as it was, and with it the flag, so unsaved edits are still asked about.
-    const bool wasModified = m_doc.modified;
-    m_doc.modified = false;
-    const bool tablesChanged = runScannerWindow(true) != 0;
-    if (!tablesChanged)
-        m_doc.modified = wasModified;
-    afterScannerWindow(true, tablesChanged);
-}
-
-void MainWindow::sendToScanner()
-{
-    commit_bank();
-    afterScannerWindow(false, runScannerWindow(false) != 0);
-}
-
-void MainWindow::afterScannerWindow(bool wasRead, bool tablesChanged)
-{
-    m_scannerMenu->setTitle(scannerCaption());
-    if (wasRead && tablesChanged) {
-        // A new table from the scanner: no undo history into the old one, and not saved yet.
-        resetUndoBaseline(true);
-    } else {
-        // A send leaves cells in the forms its records carry; they read as the same values and
-        // are no edit of the user's.
-        check_table(m_doc, context().checkOptions());
-        m_committed = m_doc.mem;
-        updateModified();
-    }
-    updateTitle();
-    updateBankCaptions();
-    vultabel2();
-}
-
 // ---------------------------------------------------------------- shutdown
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -928,15 +784,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
     } else {
         event->ignore();
-        m_backupTimer.start();
+        m_files->resumeTimers();
     }
 }
 
 bool MainWindow::shutdown()
 {
-    m_backupTimer.stop();
-    m_loadLastTimer.stop();
-    m_updateTimer.stop();
+    m_files->pauseTimers();
+    m_help->stopTimers();
     m_redrawTimer.stop();
     // The other windows (CSV mapper, web-service import, ...) close with the program.
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -951,7 +806,7 @@ bool MainWindow::shutdown()
         if (answer == Prompter::Cancel)
             return false;
         // A save that fails or is cancelled keeps the window open: nothing is lost silently.
-        if (answer == Prompter::Yes && !save())
+        if (answer == Prompter::Yes && !saveTables())
             return false;
     }
     saveSettingsAtShutdown();

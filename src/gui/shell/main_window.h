@@ -25,27 +25,23 @@ class QUndoStack;
 namespace jov {
 
 class BankTabStrip;
+class FileCommands;
 class FileDialogs;
 class Grid;
+class HelpCommands;
 class MemoryGridEditor;
 class Prompter;
 class RegistryStore;
+class ScannerCommands;
 
 // The main window `memtab`: menus, the two-row toolbar, the bank tabs, the memory grid editor and
-// the status bar; the file commands, the timers, undo, the update check and the shutdown.
+// the status bar; the grid <-> table sequence, undo, start-up and shutdown.
 //
-// Commands of other windows plug in through action(id): every menu command exists from the start
-// (disabled until its window is wired); enable it and connect its triggered() signal. Toolbar
-// buttons and popup-menu items follow their menu command's enabled state and trigger it.
-//
-// Command ids: File new, open, save, saveAs, importCsv, exportCsv, print, exit; Edit undo, redo,
-// cut, copy, paste, pasteFreqs, delete, cutLines, copyLines, pasteLines, copyChannels, copyBanks,
-// shiftUp, shiftDown, selectAll, find, replace, clearBank; View resetWidth (the bank items are
-// viewBankActions()); Options clearLines, insertLine, removeEmpty, removeLines, clearLockout,
-// fillDown, fillSeries, showEmptyStatus, dupCurrent, dupAll, removeDup, sortAsc, sortDesc,
-// easyFill, checkData, centerTags, justifyLeft; scanner readScanner, sendScanner; Internet
-// webservice; Trunk talkgroups, trunkSettings; Search rangeEditor; Setup bankTags, defaultData;
-// Help checkUpdates, manual, shortcuts, about.
+// Commands plug in through the CommandHost (command_host.h lists the ids): every menu command
+// exists from the start (disabled until a feature's installer wires it). Toolbar buttons and
+// popup-menu items follow their menu command's enabled state and trigger it. The File, Scanner
+// and Help commands are features of their own too; the window keeps them for its start-up and
+// shutdown (and tests reach them through files(), scanner(), help()).
 class TableStep;
 
 class MainWindow : public QMainWindow, public CommandHost
@@ -88,7 +84,9 @@ public:
     QStringList actionIds() const { return m_actions.keys(); }
     QProgressBar *progressBar() const { return m_progress; }
     QList<QAction *> viewBankActions() const { return m_viewBankActions; }
-    QList<QAction *> recentFileActions() const;
+    FileCommands &files() const { return *m_files; }
+    ScannerCommands &scanner() const { return *m_scanner; }
+    HelpCommands &help() const { return *m_help; }
 
     // Grid <-> table.
     void vultabel2() override;
@@ -100,9 +98,10 @@ public:
     void refreshBankEmptyStatus();
     // Tab captions and View items from the bank names ("1: " + name; the Dummy tab its name).
     void updateBankCaptions() override;
+    void showPlainBankCaptions() override;
     // The grid holds a confirmed entry: store it and record it as one step.
     void recordGridEdit(const QString &name);
-    void updateTitle();
+    void updateTitle() override;
     QString scannerCaption() const;
     // "Courier New" is installed: with setting ffont = 1 it is the fixed-width tag font of the
     // bank-name and talkgroup windows.
@@ -112,48 +111,19 @@ public:
         return m_courierNew && m_settings.on(QStringLiteral("ffont"));
     }
 
-    // File commands. save()/saveAs() return true when the file was written.
-    void fileNew();
-    void fileOpen();
-    bool save();
-    bool saveAs();
-    // The reader: parses into a copy and replaces the open table only when the whole file was read.
-    bool readFile(const QString &path);
-    void openRecentFile(int index);
-    void loadLastFile();
-    // One automatic backup now (the timer calls it every backupdelay minutes); returns the path
-    // written, or an empty text.
-    QString automaticBackup();
-    void backupTick();
-    void setBackupTickInterval(int ms);
+    void tablesReplaced(bool unsaved) override;
+    void tablesSaved() override;
+    void acceptTableForms() override;
+    bool saveTables() override;
     // The trunk and talkgroup windows set this while they are open: the backup skips its turn.
     void setTrunkWindowOpen(bool open) override { m_trunkWindowOpen = open; }
-    bool trunkWindowOpen() const { return m_trunkWindowOpen; }
-
-    // Scanner window (F5 / F6): the steps before and after the communication window. Enabled when
-    // the window is part of the build.
-    static bool scannerWindowAvailable();
-    void readFromScanner();
-    void sendToScanner();
-
-    // Help menu.
-    void checkForUpdates(bool fromMenu);
-    void showKeyboardShortcuts();
-    void showAbout();
-    void openManual();
+    bool trunkWindowOpen() const override { return m_trunkWindowOpen; }
 
     void undo();
     void redo();
     void selectAll();
     void startRedrawTimer() override { m_redrawTimer.start(); }
     QTimer &redrawTimer() { return m_redrawTimer; }
-    QTimer &backupTimer() { return m_backupTimer; }
-    QTimer &loadLastTimer() { return m_loadLastTimer; }
-    QTimer &updateTimer() { return m_updateTimer; }
-
-signals:
-    // The update check finished (found or not); for tests and the status of the command.
-    void updateCheckFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -166,18 +136,11 @@ private:
     QAction *addCommand(QMenu *menu, const QString &id, const QString &caption,
                         const QKeySequence &shortcut = QKeySequence(), bool enabled = false);
     QAction *mirror(QAction *source, const QIcon &icon, const QString &text, QObject *owner);
-    void reloadRecentMenu();
-    bool askSaveBeforeClearing(); // false: the user cancelled (or the save failed)
-    QString saveAsDialog();
-    bool writeTo(const QString &path);
     bool shutdown();
     void saveSettingsAtShutdown();
     void applyWindowPlacement();
-    QString openFolder() const;
-    int runScannerWindow(bool read);
-    void afterScannerWindow(bool wasRead, bool tablesChanged);
-    // A new table (open, new, read): the table in its checked form, no undo history, and the
-    // modified flag `unsaved`.
+    // A new table (start-up, open, new, read): the table in its checked form, no undo history,
+    // and the modified flag `unsaved`.
     void resetUndoBaseline(bool unsaved = false);
     // Records what changed since the last step as one undo step; false when nothing changed.
     bool recordStep(const QString &name);
@@ -192,14 +155,12 @@ private:
     Document m_doc;
     Settings m_settings;
     DefaultData m_defaultData;
-    RecentFiles m_recent;
     Memory m_committed; // the tables as of the last undo step
     bool m_applyingStep = false;
     bool m_unsavedBaseline = false; // the table at the clean state was never saved (a read)
-    QString m_openDir, m_saveDir, m_backDir;
+    QString m_saveDir, m_backDir;
     bool m_trunkWindowOpen = false;
     bool m_courierNew = false;
-    int m_backupMinutes = 0;
     bool m_closing = false;
 
     MemoryGridEditor *m_editor = nullptr;
@@ -211,20 +172,17 @@ private:
     QMenu *m_viewMenu = nullptr;
     QMenu *m_scannerMenu = nullptr;
     QMenu *m_popup = nullptr;
-    QAction *m_recentSeparator = nullptr;
     QAction *m_exitAction = nullptr;
-    std::array<QAction *, 4> m_recentActions{};
+    FileCommands *m_files = nullptr;
+    ScannerCommands *m_scanner = nullptr;
+    HelpCommands *m_help = nullptr;
     QHash<QString, QAction *> m_actions;
     QList<QAction *> m_viewBankActions;
     QActionGroup *m_viewGroup = nullptr;
     std::array<QLabel *, 6> m_panels{};
     QProgressBar *m_progress = nullptr;
 
-    QTimer m_backupTimer;
-    QTimer m_loadLastTimer;
-    QTimer m_updateTimer;
     QTimer m_redrawTimer;
-    bool m_updateRunning = false; // a check waits for its answer
 };
 
 } // namespace jov

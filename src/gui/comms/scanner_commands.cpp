@@ -1,0 +1,96 @@
+#include "gui/comms/scanner_commands.h"
+
+#include "core/prompter.h"
+#include "gui/shell/command_host.h"
+
+#include <QAction>
+#include <QWidget>
+
+#if defined(HAVE_JOV_COMMS) && __has_include("gui/comms/kloon433.h")
+#include "gui/comms/kloon433.h"
+#define JOV_HAVE_KLOON433 1
+#endif
+
+namespace jov {
+
+ScannerCommands *installScannerCommands(CommandHost &host)
+{
+    auto *scanner = new ScannerCommands(host);
+    QAction *read = host.action(QStringLiteral("readScanner"));
+    QAction *send = host.action(QStringLiteral("sendScanner"));
+    read->setEnabled(ScannerCommands::available());
+    send->setEnabled(ScannerCommands::available());
+    QObject::connect(read, &QAction::triggered, scanner, &ScannerCommands::readFromScanner);
+    QObject::connect(send, &QAction::triggered, scanner, &ScannerCommands::sendToScanner);
+    return scanner;
+}
+
+ScannerCommands::ScannerCommands(CommandHost &host) : QObject(host.dialogParent()), m_host(host)
+{
+    setObjectName(QStringLiteral("scannerCommands"));
+}
+
+bool ScannerCommands::available()
+{
+#ifdef JOV_HAVE_KLOON433
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool ScannerCommands::runWindow(bool read)
+{
+#ifdef JOV_HAVE_KLOON433
+    AppContext ctx = m_host.context();
+    return Kloon433::run(m_host.dialogParent(), ctx,
+                         read ? Kloon433::Mode::Read : Kloon433::Mode::Send) != 0;
+#else
+    Q_UNUSED(read);
+    return false;
+#endif
+}
+
+void ScannerCommands::readFromScanner()
+{
+    Document &doc = m_host.document();
+    m_host.commit_bank();
+    if (doc.modified) {
+        const auto answer =
+            m_host.context().prompter.question(QStringLiteral("Data is not saved. Save it now?"),
+                                               QStringLiteral("Not Saved"), Prompter::YesNoCancel);
+        if (answer == Prompter::Cancel)
+            return;
+        if (answer == Prompter::Yes && !m_host.saveTables())
+            return;
+    }
+    m_host.commit_bank();
+    // The flag is cleared while the scanner window reads; a read that brings nothing back leaves
+    // the user's table as it was, and with it the flag, so unsaved edits are still asked about.
+    const bool wasModified = doc.modified;
+    doc.modified = false;
+    const bool tablesChanged = runWindow(true);
+    if (!tablesChanged)
+        doc.modified = wasModified;
+    afterWindow(true, tablesChanged);
+}
+
+void ScannerCommands::sendToScanner()
+{
+    m_host.commit_bank();
+    afterWindow(false, runWindow(false));
+}
+
+void ScannerCommands::afterWindow(bool wasRead, bool tablesChanged)
+{
+    if (wasRead && tablesChanged) {
+        // A new table from the scanner: no undo history into the old one, and not saved yet.
+        m_host.tablesReplaced(true);
+    } else {
+        // A send leaves cells in the forms its records carry; they read as the same values and
+        // are no edit of the user's.
+        m_host.acceptTableForms();
+    }
+}
+
+} // namespace jov

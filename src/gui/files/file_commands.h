@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/settings/state_files.h"
+
+#include <QObject>
+#include <QTimer>
+
+class QAction;
+
+namespace jov {
+
+class CommandHost;
+
+// The File menu's table commands: New, Open, Save, Save As, the four recent files, the file of
+// the last run and the automatic backup. Lives as long as the main window.
+class FileCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FileCommands(CommandHost &host);
+
+    // The start-up part: the recent-file list from lastfiles.ini, the backup timer and, with the
+    // setting loadlast, the timer that opens the file of the last run.
+    void startUp();
+    // While the program asks whether to close: no backup and no late load of the last file.
+    void pauseTimers();
+    // The user cancelled the close.
+    void resumeTimers();
+
+    void fileNew();
+    void fileOpen();
+    // true when the file was written; false when it failed (the user was told) or was cancelled.
+    bool save();
+    bool saveAs();
+    // The reader: parses into a copy and replaces the open table only when the whole file was read.
+    bool readFile(const QString &path);
+    void openRecentFile(int index);
+    void loadLastFile();
+    // Asks "Save data?" before the table is cleared; false: the user cancelled or the save failed.
+    bool askSaveBeforeClearing();
+
+    // One automatic backup now (the timer calls backupTick every minute, a backup is written every
+    // backupdelay minutes); returns the path written, or an empty text.
+    QString automaticBackup();
+    void backupTick();
+    QTimer &backupTimer() { return m_backupTimer; }
+    QTimer &loadLastTimer() { return m_loadLastTimer; }
+    QList<QAction *> recentFileActions() const;
+
+private:
+    QString openFolder() const;
+    QString saveAsDialog();
+    bool writeTo(const QString &path);
+    void reloadRecentMenu();
+
+    CommandHost &m_host;
+    RecentFiles m_recent;
+    QTimer m_backupTimer;
+    QTimer m_loadLastTimer;
+    int m_backupMinutes = 0;
+};
+
+// Connects the File menu's New, Open, Save, Save As and recent-file items. The main window keeps
+// what it returns for its start-up and shutdown.
+FileCommands *installFileCommands(CommandHost &host);
+
+} // namespace jov
