@@ -40,15 +40,10 @@ QAction *recentAction(CommandHost &host, int index)
 FileCommands *installFileCommands(CommandHost &host)
 {
     auto *files = new FileCommands(host);
-    auto on = [&host, files](const char *id, auto slot) {
-        QAction *a = host.action(QLatin1String(id));
-        a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, files, slot);
-    };
-    on("new", [files] { files->fileNew(); });
-    on("open", [files] { files->fileOpen(); });
-    on("save", [files] { files->save(); });
-    on("saveAs", [files] { files->saveAs(); });
+    enableCommand(host, QStringLiteral("new"), files, [files] { files->fileNew(); });
+    enableCommand(host, QStringLiteral("open"), files, [files] { files->fileOpen(); });
+    enableCommand(host, QStringLiteral("save"), files, [files] { files->save(); });
+    enableCommand(host, QStringLiteral("saveAs"), files, [files] { files->saveAs(); });
     for (int i = 0; i < 4; ++i)
         QObject::connect(recentAction(host, i), &QAction::triggered, files,
                          [files, i] { files->openRecentFile(i); });

@@ -18,15 +18,12 @@ namespace jov {
 HelpCommands *installHelp(CommandHost &host)
 {
     auto *help = new HelpCommands(host);
-    auto on = [&host, help](const char *id, auto slot) {
-        QAction *a = host.action(QLatin1String(id));
-        a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, help, slot);
-    };
-    on("checkUpdates", [help] { help->checkForUpdates(true); });
-    on("manual", [help] { help->openManual(); });
-    on("shortcuts", [help] { help->showKeyboardShortcuts(); });
-    on("about", [help] { help->showAbout(); });
+    enableCommand(host, QStringLiteral("checkUpdates"), help,
+                  [help] { help->checkForUpdates(true); });
+    enableCommand(host, QStringLiteral("manual"), help, [help] { help->openManual(); });
+    enableCommand(host, QStringLiteral("shortcuts"), help,
+                  [help] { help->showKeyboardShortcuts(); });
+    enableCommand(host, QStringLiteral("about"), help, [help] { help->showAbout(); });
     return help;
 }
 

@@ -9,11 +9,8 @@ namespace jov {
 
 void installSearch(CommandHost &host)
 {
-    if (QAction *a = host.action(QStringLiteral("rangeEditor"))) {
-        a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, host.dialogParent(),
-                         [&host] { SearchRangeDialog::run(host); });
-    }
+    enableCommand(host, QStringLiteral("rangeEditor"), host.dialogParent(),
+                  [&host] { SearchRangeDialog::run(host); });
 }
 
 } // namespace jov

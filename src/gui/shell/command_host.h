@@ -3,11 +3,11 @@
 #include "core/app_context.h"
 #include "core/document.h"
 
+#include <QAction>
 #include <QString>
 
 #include <functional>
 
-class QAction;
 class QLabel;
 class QMenu;
 class QUndoStack;
@@ -99,5 +99,18 @@ public:
     // talkgroup windows.
     virtual bool useFixedTagFont() const = 0;
 };
+
+// Enables the menu command `id` and calls `run` when it is triggered, for as long as `receiver`
+// lives. Returns the command, or nullptr for an unknown id (nothing is connected then).
+template <typename Run>
+QAction *enableCommand(CommandHost &host, const QString &id, const QObject *receiver, Run run)
+{
+    QAction *a = host.action(id);
+    if (!a)
+        return nullptr;
+    a->setEnabled(true);
+    QObject::connect(a, &QAction::triggered, receiver, std::move(run));
+    return a;
+}
 
 } // namespace jov

@@ -10,16 +10,10 @@ namespace jov {
 
 void installTrunking(CommandHost &host)
 {
-    if (QAction *a = host.action(QStringLiteral("trunkSettings"))) {
-        a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, host.dialogParent(),
-                         [&host] { TrunkConfigDialog::run(host); });
-    }
-    if (QAction *a = host.action(QStringLiteral("talkgroups"))) {
-        a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, host.dialogParent(),
-                         [&host] { TalkgroupDialog::run(host); });
-    }
+    enableCommand(host, QStringLiteral("trunkSettings"), host.dialogParent(),
+                  [&host] { TrunkConfigDialog::run(host); });
+    enableCommand(host, QStringLiteral("talkgroups"), host.dialogParent(),
+                  [&host] { TalkgroupDialog::run(host); });
 }
 
 } // namespace jov
