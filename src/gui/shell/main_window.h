@@ -33,6 +33,7 @@ class MemoryGridEditor;
 class Prompter;
 class RegistryStore;
 class ScannerCommands;
+class TableStep;
 
 // The main window `memtab`: menus, the two-row toolbar, the bank tabs, the memory grid editor and
 // the status bar; the grid <-> table sequence, undo, start-up and shutdown.
@@ -42,8 +43,6 @@ class ScannerCommands;
 // popup-menu items follow their menu command's enabled state and trigger it. The File, Scanner
 // and Help commands are features of their own too; the window keeps them for its start-up and
 // shutdown (and tests reach them through files(), scanner(), help()).
-class TableStep;
-
 class MainWindow : public QMainWindow, public CommandHost
 {
     Q_OBJECT
