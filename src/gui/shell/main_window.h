@@ -9,7 +9,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPointer>
 #include <QTimer>
 
 #include <array>
@@ -75,7 +74,6 @@ public:
     bool runTableCommand(const QString &name, const TableOp &op) override;
 
     Settings &settings() { return m_settings; }
-    const Folders &folders() const { return m_folders; }
     Prompter &prompter() { return m_prompter; }
     Grid *memtabel() const;
     BankTabStrip *bankTabs() const { return m_tabs; }
@@ -94,7 +92,6 @@ public:
     // are no step of their own).
     void commit_bank() override;
     void show_bank(int bank) override;
-    void refreshBankEmptyStatus();
     // Tab captions and View items from the bank names ("1: " + name; the Dummy tab its name).
     void updateBankCaptions() override;
     void showPlainBankCaptions() override;
@@ -102,9 +99,8 @@ public:
     void recordGridEdit(const QString &name);
     void updateTitle() override;
     QString scannerCaption() const;
-    // "Courier New" is installed: with setting ffont = 1 it is the fixed-width tag font of the
-    // bank-name and talkgroup windows.
-    bool courierNewInstalled() const { return m_courierNew; }
+    // "Courier New" installed and setting ffont = 1: the fixed-width tag font of the bank-name and
+    // talkgroup windows.
     bool useFixedTagFont() const override
     {
         return m_courierNew && m_settings.on(QStringLiteral("ffont"));
@@ -122,7 +118,6 @@ public:
     void redo();
     void selectAll();
     void startRedrawTimer() override { m_redrawTimer.start(); }
-    QTimer &redrawTimer() { return m_redrawTimer; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -135,6 +130,7 @@ private:
     QAction *addCommand(QMenu *menu, const QString &id, const QString &caption,
                         const QKeySequence &shortcut = QKeySequence(), bool enabled = false);
     QAction *mirror(QAction *source, const QIcon &icon, const QString &text, QObject *owner);
+    void refreshBankEmptyStatus();
     bool shutdown();
     void saveSettingsAtShutdown();
     void applyWindowPlacement();
