@@ -15,7 +15,6 @@
 
 using namespace jov;
 
-
 class TestFileCommands : public QObject
 {
     Q_OBJECT
@@ -215,6 +214,31 @@ private slots:
         QVERIFY(w.windowTitle().endsWith(file + QStringLiteral(" ]")));
         QVERIFY(w.document().modified);
         QVERIFY(f.prompter.messages.isEmpty());
+    }
+
+    // The extension is added after the dialog's own replace question: an existing file under the
+    // completed name is asked about once more, and No keeps it as it was.
+    void saveAsAddedExtensionAsksBeforeReplacing()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        const QString typed = f.path(QStringLiteral("mine"));
+        const QString file = typed + QStringLiteral(".rsm");
+        writeFile(file, "keep me");
+        f.enterFreq(1, QStringLiteral("146.52"));
+        f.dialogs.nextNames << typed;
+        f.prompter.answers << Prompter::No;
+        QVERIFY(!w.files().saveAs());
+        QCOMPARE(f.prompter.questions.size(), 1);
+        QVERIFY(f.prompter.questions.first().contains(QStringLiteral("already exists")));
+        QCOMPARE(readAll(file), QByteArray("keep me"));
+        QVERIFY(w.document().modified);
+
+        f.dialogs.nextNames << typed;
+        f.prompter.answers << Prompter::Yes;
+        QVERIFY(w.files().saveAs());
+        QCOMPARE(w.document().fileName, file);
+        QVERIFY(readAll(file).contains("146.5"));
     }
 
     void recentFiles()

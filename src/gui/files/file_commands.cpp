@@ -7,6 +7,7 @@
 #include "core/prompter.h"
 #include "core/settings/folders.h"
 #include "core/settings/settings.h"
+#include "gui/files/save_name.h"
 #include "gui/memory/memory_grid_editor.h"
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
@@ -175,8 +176,13 @@ QString FileCommands::saveAsDialog()
         QStringLiteral("JOV radioshack data files (*.rsm)"));
     if (name.isEmpty())
         return {};
+    const QString chosen = name;
     if (!hasRsmExtension(name))
         name += QStringLiteral(".rsm");
+    // The dialog asked about the name as typed; a file under the completed name is asked about
+    // here.
+    if (!confirm_replace(m_host.context().prompter, chosen, name))
+        return {};
     return name;
 }
 
