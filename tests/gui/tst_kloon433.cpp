@@ -476,13 +476,14 @@ void TestKloon433::mainWindowSendsAndReadsBack()
         poll->start(20);
     };
     pressMainButton();
-    w.scanner().sendToScanner(); // returns when the window closed itself after the transfer
+    w.action(QStringLiteral("sendScanner"))
+        ->trigger(); // returns when the window closed itself after the transfer
     QVERIFY(f.prompter.messages.isEmpty());
 
     f.enterFreq(1, QStringLiteral("162.55"));
     f.prompter.answers << Prompter::No; // "Data is not saved. Save it now?"
     pressMainButton();
-    w.scanner().readFromScanner();
+    w.action(QStringLiteral("readScanner"))->trigger();
     // The table from the scanner is kept in its checked form, as the undo history starts there.
     QCOMPARE(f.doc().channel(1, 0)[FieldFreq], QStringLiteral("146.5200"));
     QCOMPARE(f.doc().channel(2, 0)[FieldFreq], QStringLiteral("453.0062"));

@@ -13,16 +13,15 @@
 
 namespace jov {
 
-ScannerCommands *installScannerCommands(CommandHost &host)
+void installScannerCommands(CommandHost &host)
 {
+    if (!ScannerCommands::available())
+        return;
     auto *scanner = new ScannerCommands(host);
-    QAction *read = host.action(QStringLiteral("readScanner"));
-    QAction *send = host.action(QStringLiteral("sendScanner"));
-    read->setEnabled(ScannerCommands::available());
-    send->setEnabled(ScannerCommands::available());
-    QObject::connect(read, &QAction::triggered, scanner, &ScannerCommands::readFromScanner);
-    QObject::connect(send, &QAction::triggered, scanner, &ScannerCommands::sendToScanner);
-    return scanner;
+    enableCommand(host, QStringLiteral("readScanner"), scanner,
+                  [scanner] { scanner->readFromScanner(); });
+    enableCommand(host, QStringLiteral("sendScanner"), scanner,
+                  [scanner] { scanner->sendToScanner(); });
 }
 
 ScannerCommands::ScannerCommands(CommandHost &host) : QObject(host.dialogParent()), m_host(host)

@@ -29,6 +29,6 @@ private:
 };
 
 // Enables and connects the two commands when the communication window is part of the build.
-ScannerCommands *installScannerCommands(CommandHost &host);
+void installScannerCommands(CommandHost &host);
 
 } // namespace jov

@@ -12,12 +12,8 @@ namespace jov {
 
 void installCsvMapper(CommandHost &host)
 {
-    QAction *action = host.action(QStringLiteral("importCsv"));
-    if (!action)
-        return;
-    action->setEnabled(true);
     auto open = std::make_shared<QPointer<CsvMapperWindow>>();
-    QObject::connect(action, &QAction::triggered, action, [&host, open] {
+    enableCommand(host, QStringLiteral("importCsv"), host.dialogParent(), [&host, open] {
         if (!*open) {
             *open = new CsvMapperWindow(host, host.dialogParent());
             (*open)->show();

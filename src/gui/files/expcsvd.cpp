@@ -87,11 +87,7 @@ bool ExpCsvDialog::exportToFile()
 
 void installCsvExport(CommandHost &host)
 {
-    QAction *action = host.action(QStringLiteral("exportCsv"));
-    if (!action)
-        return;
-    action->setEnabled(true);
-    QObject::connect(action, &QAction::triggered, host.dialogParent(), [&host] {
+    enableCommand(host, QStringLiteral("exportCsv"), host.dialogParent(), [&host] {
         host.store_bank();
         ExpCsvDialog dialog(host, host.dialogParent());
         dialog.exec();

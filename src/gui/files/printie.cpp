@@ -181,14 +181,10 @@ bool PrintieDialog::saveAsPdf()
 
 void installPrinting(CommandHost &host)
 {
-    QAction *action = host.action(QStringLiteral("print"));
-    if (!action)
-        return;
-    action->setEnabled(true);
     // One printer for the run, made when first needed (asking the system for its printers can
     // take a moment): the printer and settings chosen once stay chosen.
     auto printer = std::make_shared<std::unique_ptr<QPrinter>>();
-    QObject::connect(action, &QAction::triggered, host.dialogParent(), [&host, printer] {
+    enableCommand(host, QStringLiteral("print"), host.dialogParent(), [&host, printer] {
         host.store_bank();
         if (!*printer)
             *printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -105,11 +105,7 @@ private:
 
 void EditingCommands::on(const char *id, void (EditingCommands::*slot)())
 {
-    QAction *a = m_host.action(QLatin1String(id));
-    if (!a)
-        return;
-    a->setEnabled(true);
-    connect(a, &QAction::triggered, this, slot);
+    enableCommand(m_host, QLatin1String(id), this, [this, slot] { (this->*slot)(); });
 }
 
 void EditingCommands::install()
@@ -396,8 +392,7 @@ void EditingCommands::clearBank()
                        Prompter::QuestionIcon) != Prompter::Yes)
         return;
     m_host.gridEditor()->selectAllCells();
-    runTable(QStringLiteral("Clear Current Bank"),
-             [](Memory &mem, int b) { clear_current_bank(mem, b); });
+    runTable(QStringLiteral("Clear Current Bank"), [](Memory &mem, int b) { clear_bank(mem, b); });
     grid()->setSelection(1, 1, 1, 1);
 }
 

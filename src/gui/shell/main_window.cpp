@@ -8,7 +8,6 @@
 #include "core/settings/startup.h"
 #include "core/settings/state_files.h"
 #include "core/version.h"
-#include "gui/comms/scanner_commands.h"
 #include "gui/files/file_commands.h"
 #include "gui/help/help_commands.h"
 #include "gui/memory/memory_grid_editor.h"
@@ -24,9 +23,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -37,7 +33,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace jov {
@@ -111,10 +106,9 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
     connect(&m_redrawTimer, &QTimer::timeout, this, &MainWindow::vultabel2);
 
     setWindowTitle(QStringLiteral("JOV for Radioshack ") + scannerCaption());
-    // The File, Scanner and Help commands take part in start-up and shutdown; the window keeps
-    // them. Every other feature installs itself through installFeatures.
+    // The File and Help commands take part in start-up and shutdown; the window keeps them. Every
+    // other feature installs itself through installFeatures.
     m_files = installFileCommands(*this);
-    m_scanner = installScannerCommands(*this);
     m_help = installHelp(*this);
     installFeatures(*this);
 }

@@ -31,7 +31,6 @@ class HelpCommands;
 class MemoryGridEditor;
 class Prompter;
 class RegistryStore;
-class ScannerCommands;
 class TableStep;
 
 // The main window `memtab`: menus, the two-row toolbar, the bank tabs, the memory grid editor and
@@ -39,9 +38,9 @@ class TableStep;
 //
 // Commands plug in through the CommandHost (command_host.h lists the ids): every menu command
 // exists from the start (disabled until a feature's installer wires it). Toolbar buttons and
-// popup-menu items follow their menu command's enabled state and trigger it. The File, Scanner
-// and Help commands are features of their own too; the window keeps them for its start-up and
-// shutdown (and tests reach them through files(), scanner(), help()).
+// popup-menu items follow their menu command's enabled state and trigger it. The File and Help
+// commands are features of their own too; the window keeps them for its start-up (timers, recent
+// files) and shutdown (timers paused, saving), and tests reach them through files() and help().
 class MainWindow : public QMainWindow, public CommandHost
 {
     Q_OBJECT
@@ -82,7 +81,6 @@ public:
     QProgressBar *progressBar() const { return m_progress; }
     QList<QAction *> viewBankActions() const { return m_viewBankActions; }
     FileCommands &files() const { return *m_files; }
-    ScannerCommands &scanner() const { return *m_scanner; }
     HelpCommands &help() const { return *m_help; }
 
     // Grid <-> table.
@@ -169,7 +167,6 @@ private:
     QMenu *m_popup = nullptr;
     QAction *m_exitAction = nullptr;
     FileCommands *m_files = nullptr;
-    ScannerCommands *m_scanner = nullptr;
     HelpCommands *m_help = nullptr;
     QHash<QString, QAction *> m_actions;
     QList<QAction *> m_viewBankActions;
