@@ -1,10 +1,10 @@
 #include "core/csvmapper/csv_mapper.h"
 
+#include "core/files/safe_write.h"
 #include "core/memory/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -423,13 +423,7 @@ QString csv_save_path(const QString &chosen)
 
 bool csv_save_file(const CsvTable &table, const QString &path, QString *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(csv_save_bytes(table)) < 0 || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return write_file_safely(path, csv_save_bytes(table), nullptr, error);
 }
 
 // ---- Editing ----------------------------------------------------------------------------------

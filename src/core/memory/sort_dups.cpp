@@ -1,10 +1,10 @@
 #include "core/memory/sort_dups.h"
 
+#include "core/files/safe_write.h"
 #include "core/memory/bank_status.h"
 #include "core/memory/numbers.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -161,22 +161,10 @@ QString bank_empty_report(const Memory &mem)
 
 bool write_text_lines(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
     QByteArray bytes;
     for (const QString &l : lines)
         bytes += l.toLatin1() + "\r\n";
-    f.write(bytes);
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return write_file_safely(path, bytes, nullptr, error);
 }
 
 } // namespace jov
