@@ -54,12 +54,12 @@ bool Document::is_empty(int ch, int b) const
     return fixed_value(cell(FieldFreq, ch, b), 5) <= 0;
 }
 
-void Document::clear_bank(int b)
+void clear_bank(Memory &mem, int b)
 {
     if (!valid_bank(b))
         return;
     const QString blank = QStringLiteral(" ");
-    for (Channel &c : bank(b).channels) {
+    for (Channel &c : mem.banks[size_t(b)].channels) {
         c[FieldFreq] = QStringLiteral("Empty");
         for (int f = FieldTag; f < ChannelFieldCount; ++f)
             c[f] = blank;
@@ -67,6 +67,11 @@ void Document::clear_bank(int b)
     }
     for (SearchRange &r : mem.searchRanges)
         r.fill(QString());
+}
+
+void Document::clear_bank(int b)
+{
+    jov::clear_bank(mem, b);
 }
 
 void Document::reset_bank_trunk_data(int b)

@@ -116,6 +116,9 @@ bool valid_channel(int channel);
 // reset_bank_trunk_data on one bank: talkgroups, list tags 0..9, trunk settings and params
 // emptied, trunk type "0". The "Dummy" list tag at index 10 is kept.
 void reset_bank_trunk_data(Bank &bank);
+// Empties bank b (channels 0..100: freq "Empty", comment and fields 2..12 " ") and, as the program
+// has always done, all ten search ranges (Clear Current Bank).
+void clear_bank(Memory &mem, int b);
 
 // A new table: every channel of every bank empty (freq "Empty", field 0 one blank, the rest and
 // the comment empty) and every bank's trunk data reset. Bank names and search ranges are kept.

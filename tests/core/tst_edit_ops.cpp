@@ -817,7 +817,7 @@ void TestEditOps::storedWordsAndShift()
 
     // Clear Current Bank: the bank and the search ranges.
     m.searchRanges[3][0] = QStringLiteral("25");
-    clear_current_bank(m, bank);
+    clear_bank(m, bank);
     QCOMPARE(rowOf(m, bank, 1), QStringLiteral("Empty/ / "));
     QCOMPARE(at(m, bank, 1)[FieldSpare], QString());
     QCOMPARE(m.searchRanges[3][0], QString());

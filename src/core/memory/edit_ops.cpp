@@ -133,19 +133,4 @@ bool shift_channel(Memory &mem, int bank, const BankWords &words, int row, bool 
     return true;
 }
 
-void clear_current_bank(Memory &mem, int bank)
-{
-    auto *ch = channelsOf(mem, bank);
-    if (!ch)
-        return;
-    for (Channel &c : *ch) {
-        for (int f = FieldTag; f < ChannelFieldCount; ++f)
-            c[f] = QStringLiteral(" ");
-        c[FieldFreq] = QStringLiteral("Empty");
-        c.comment = QStringLiteral(" ");
-    }
-    for (SearchRange &r : mem.searchRanges)
-        r.fill(QString());
-}
-
 } // namespace jov

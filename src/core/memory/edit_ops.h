@@ -39,8 +39,4 @@ void justify_tags_left(Memory &mem, int bank);
 bool shift_channel(Memory &mem, int bank, const BankWords &words, int row, bool down,
                    int zeroSetting);
 
-// Clear Current Bank: channels 0..100 get freq "Empty", fields 2..12 and the comment " "; the ten
-// search ranges are emptied as well.
-void clear_current_bank(Memory &mem, int bank);
-
 } // namespace jov
