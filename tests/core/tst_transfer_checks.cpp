@@ -6,7 +6,9 @@
 #include "core/files/transfer_backup.h"
 #include "core/memory/radio_keeps.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -412,7 +414,10 @@ void TestTransferChecks::backupWriteFailureIsReported()
                                    transferbackup::beforeSend(), QDateTime::currentDateTime(),
                                    &path, &error));
     QVERIFY(!error.isEmpty());
-    QVERIFY(!QFile::exists(path));
+    // Nothing was written: the folder holds the blocking file alone, still a file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("backup")});
+    QVERIFY(QFileInfo(blocker).isFile());
     QVERIFY(!write_transfer_backup(base_memory(), QString(), transferbackup::read(),
                                    QDateTime::currentDateTime(), &path, &error));
 }
