@@ -347,8 +347,14 @@ public:
             auto *w = static_cast<QWidget *>(watched);
             QWidget *window = w->window();
             if (w == window) {
-                // Shown windows are laid out: name and order them now, before the first key.
+                // Shown windows are laid out: name and order them now, before the first key. A
+                // pass its parts' Show events queued just before is not needed any more.
+                m_pending.remove(window);
                 makeAccessible(window);
+            } else if (!isControl(w, window) && !qobject_cast<QLabel *>(w) &&
+                       !w->findChild<QWidget *>()) {
+                // Neither a control, a caption nor a container (the progress bar each redraw
+                // shows): nothing to name or order.
             } else if (!m_pending.contains(window)) {
                 // A part of a shown window appeared (a page, a panel): once, after the layout.
                 m_pending.insert(window, QPointer<QWidget>(window));
