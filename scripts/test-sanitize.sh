@@ -19,5 +19,7 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-# Timed serial tests run slower under the sanitizers: one retry for a missed deadline.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+# Timed serial tests (label "timed") run slower under the sanitizers: they alone get one retry
+# for a missed deadline.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -LE timed "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -L timed --repeat until-pass:2 "$@"

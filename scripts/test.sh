@@ -5,5 +5,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 cd "$root/build"
-# A test that times real serial traffic may miss a deadline on a busy machine: one retry.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --repeat until-pass:2 "$@"
+# Every test must pass at its first run, except those that time real serial traffic (label
+# "timed"): they may miss a deadline on a busy machine and get one retry.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -LE timed "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -L timed --repeat until-pass:2 "$@"
