@@ -88,15 +88,6 @@ void write_talkgroup_copy(TalkgroupCopy copy, Memory &mem)
         }
 }
 
-void normalise_bank_ids(std::array<TalkgroupEntry, TalkgroupsPerBank + 1> &entries, int trunkType)
-{
-    for (int e = 1; e <= TalkgroupsPerBank; ++e) {
-        QString &id = entries[size_t(e)][TgId];
-        if (!id.isEmpty())
-            id = stored_talkgroup_id(trunkType, id);
-    }
-}
-
 QString centered_tag(const QString &tag)
 {
     const QString t = trim_blanks(tag.left(16));

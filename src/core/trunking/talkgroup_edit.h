@@ -23,9 +23,6 @@ struct TalkgroupCopy
 void write_talkgroup_copy(TalkgroupCopy copy, Memory &mem);
 QString committed_talkgroup_tag(const QString &tag);
 
-// Clean-up and normaliser by trunk type for every non-empty ID of one bank of the copy.
-void normalise_bank_ids(std::array<TalkgroupEntry, TalkgroupsPerBank + 1> &entries, int trunkType);
-
 // "Center Tags" and "Align Left" on one tag.
 QString centered_tag(const QString &tag);
 QString left_aligned_tag(const QString &tag);

@@ -77,11 +77,6 @@ IdFormat id_format_for_type(int trunkType)
     }
 }
 
-IdFormat id_format_for_type(const QString &trunkType)
-{
-    return id_format_for_type(int_value(trunkType));
-}
-
 QString clean_talkgroup_id(const QString &text)
 {
     QString s = trim_blanks(text);

@@ -18,8 +18,6 @@ enum class IdFormat {
 };
 
 IdFormat id_format_for_type(int trunkType);
-// The same, from the stored type text (lenient number reading).
-IdFormat id_format_for_type(const QString &trunkType);
 
 // Before normalising: trim blanks at both ends, turn every character of code 128 or above into a
 // blank, trim again.

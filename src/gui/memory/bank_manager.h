@@ -33,7 +33,6 @@ public:
 
     QListWidget *sourceList() const { return m_source; }
     QListWidget *targetList() const { return m_target; }
-    QPushButton *applyButton() const { return m_apply; }
 
     // Apply now (as the "&Apply" button); false when nothing changed.
     bool apply();

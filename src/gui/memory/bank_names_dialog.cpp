@@ -63,7 +63,6 @@ BankNamesDialog::BankNamesDialog(CommandHost &host, QWidget *parent) : QDialog(p
         grid->addWidget(box, b, 1);
         grid->addWidget(length, b, 2);
         m_boxes << box;
-        m_lengths << length;
     }
     layout->addLayout(grid);
 

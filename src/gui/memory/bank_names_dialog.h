@@ -29,7 +29,6 @@ private:
 
     CommandHost &m_host;
     QList<QLineEdit *> m_boxes;
-    QList<QLabel *> m_lengths;
 };
 
 } // namespace jov

@@ -30,8 +30,6 @@ public:
     // Apply (as the button): false when the tables did not change.
     bool apply();
 
-    QPushButton *applyButton() const { return m_apply; }
-
 private:
     void changed();
     QRadioButton *addSwitch(QGridLayout *grid, int row, const QString &caption, const QString &off,

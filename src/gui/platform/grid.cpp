@@ -691,11 +691,6 @@ void Grid::setColumnDescription(int col, const QString &text)
     m_model->descriptions.insert(col, text);
 }
 
-QString Grid::columnDescription(int col) const
-{
-    return m_model->descriptions.value(col);
-}
-
 void Grid::notifyCell(int row, int col, int type)
 {
     // Without a screen reader attached nobody listens: no interfaces are made for nothing.

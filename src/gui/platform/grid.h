@@ -108,7 +108,6 @@ public:
     // Screen readers: the help text of a column (cells and header), and the current cell told
     // again (after the grid was filled with other data under the same current cell).
     void setColumnDescription(int col, const QString &text);
-    QString columnDescription(int col) const;
     void announceCurrentCell();
 
     // Keys the grid keeps for itself even when a window shortcut uses them.

@@ -105,7 +105,7 @@ SearchRangeDialog::SearchRangeDialog(CommandHost &host, QWidget *parent)
 bool SearchRangeDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched))
-        return refusedKey(static_cast<QKeyEvent *>(event), isDigitOrFreqChar);
+        return refusedKey(static_cast<QKeyEvent *>(event), search_char_allowed);
     return QDialog::eventFilter(watched, event);
 }
 

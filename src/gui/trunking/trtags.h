@@ -29,7 +29,6 @@ public:
 
     Grid *grid() const { return m_grid; }
     int currentBank() const { return m_bank; }
-    const TalkgroupCopy &workingCopy() const { return m_copy; }
 
     void accept() override;
 

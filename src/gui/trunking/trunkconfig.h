@@ -32,7 +32,6 @@ public:
     static void run(CommandHost &host);
 
     int currentBank() const { return m_bank; }
-    const Memory &workingCopy() const { return m_work; }
 
     void accept() override;
 
