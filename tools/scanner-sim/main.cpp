@@ -71,8 +71,7 @@ int main(int argc, char **argv)
     const QCommandLineOption memoryOpt(
         QStringLiteral("memory"),
         QStringLiteral("Memory file (the simulator's own record lines) to load at start (when it "
-                       "exists) and to "
-                       "save after every closing frame and at exit."),
+                       "exists) and to save after every closing frame and at exit."),
         QStringLiteral("FILE"));
     const QCommandLineOption onceOpt(QStringLiteral("once"),
                                      QStringLiteral("Exit after the first closing frame."));
