@@ -1,4 +1,4 @@
-// The channel data file reader (Open, load-last, check, info, send, pro433-sim --memory).
+// The channel data file reader (Open, load-last, check, info, send).
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

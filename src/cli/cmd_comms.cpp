@@ -16,6 +16,7 @@
 #include "core/memory/numbers.h"
 #include "core/settings/folders.h"
 #include "core/settings/registry_store.h"
+#include "core/settings/startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -173,11 +174,7 @@ QString backup_folder_of(const LinkArgs &a)
     if (!a.backupDir.isEmpty())
         return QDir::cleanPath(a.backupDir);
     jov::Folders folders = jov::Folders::under(QDir::homePath(), jov::Folders::appDataRoot());
-    const jov::RegistryStore registry;
-    const QString backdir =
-        registry.read_registry_value(QStringLiteral("backdir"), QStringLiteral("unknownx"));
-    if (backdir != QLatin1String("unknown"))
-        folders.backupRoot = backdir;
+    folders.backupRoot = jov::read_startup_values(jov::RegistryStore(), folders.settings).backDir;
     return jov::backup_folder(folders);
 }
 

@@ -358,11 +358,10 @@ void CommSession::applyRead()
         return;
     if (m_replies.anything()) {
         emit aboutToApplyRead(m_replies);
-        apply_read(*m_mem, m_replies);
-        m_readApplied = true;
-        // Replies spoilt by a noisy line were left out; the user should know what was not read.
+        // Replies spoilt by a noisy line are left out; the user should know what was not read.
         QStringList dropped;
-        readable_replies(m_replies, &dropped);
+        apply_read(*m_mem, m_replies, &dropped);
+        m_readApplied = true;
         if (!dropped.isEmpty()) {
             if (!m_pendingMessage.isEmpty())
                 m_pendingMessage += u'\n';

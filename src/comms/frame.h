@@ -38,26 +38,4 @@ QByteArray closing_frame();  // 81 04 12 00 00 EA 0D
 // "81 05 01 01 43 31 85 0D"
 QString hex_bytes(const QByteArray &bytes);
 
-struct Frame
-{
-    int type = 0;
-    int direction = 0;
-    QByteArray payload;
-};
-
-// Splits a received byte stream into frames and checks each one (start byte, length, checksum,
-// terminator). Bad bytes are skipped up to the next start byte and reported.
-class FrameReader
-{
-public:
-    void feed(const QByteArray &bytes) { m_buffer += bytes; }
-    // Takes the next complete frame; false when none is complete yet. Problems met on the way are
-    // appended to `problems`.
-    bool next(Frame &frame, QStringList *problems = nullptr);
-    qsizetype pending() const { return m_buffer.size(); }
-
-private:
-    QByteArray m_buffer;
-};
-
 } // namespace jov

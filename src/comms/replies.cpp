@@ -302,9 +302,9 @@ ReadReplies readable_replies(const ReadReplies &replies, QStringList *dropped)
     return rp;
 }
 
-void apply_read(Memory &mem, const ReadReplies &replies)
+void apply_read(Memory &mem, const ReadReplies &replies, QStringList *dropped)
 {
-    const ReadReplies rp = readable_replies(replies);
+    const ReadReplies rp = readable_replies(replies, dropped);
     if (rp.chain)
         parse_chain_search_reply(*rp.chain, mem.searchRanges);
     for (int b = 0; b < RealBankCount; ++b)

@@ -77,8 +77,9 @@ struct ReadReplies
 ReadReplies readable_replies(const ReadReplies &replies, QStringList *dropped = nullptr);
 
 // Changes the tables from what was received, in the order a read fills them: chain search, trunk
-// settings, channels, talkgroups. Unreadable replies are left out first (readable_replies).
-void apply_read(Memory &mem, const ReadReplies &replies);
+// settings, channels, talkgroups. Unreadable replies are left out first (readable_replies); when
+// `dropped` is given it names them.
+void apply_read(Memory &mem, const ReadReplies &replies, QStringList *dropped = nullptr);
 
 // A read on its own, as it came from the scanner: an empty table with the default bank names and
 // what was received applied.

@@ -1,5 +1,6 @@
 #include "comms/transfer_progress.h"
 
+#include "comms/records.h"
 #include "comms/replies.h"
 #include "core/memory/numbers.h"
 
@@ -63,7 +64,7 @@ qint64 planned_transfer_ms(CommSession::Kind kind, const CommSession::Selection 
             ms += p.stageWaitMs; // one request brings all ten ranges
         } else {
             for (const SearchRange &r : mem.searchRanges)
-                if (fixed_value(r[0], 5) > 0 && fixed_value(r[1], 5) > 0)
+                if (chain_search_complete(r))
                     ms += p.stageWaitMs;
         }
     }

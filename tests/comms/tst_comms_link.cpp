@@ -188,17 +188,17 @@ void TestCommsLink::noisyReadWritesAFileThatOpens()
     QVERIFY(sim.ok());
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("noisy.rsm"));
-    QProcess cli;
-    cli.start(jovtest::cli_program(),
-              {QStringLiteral("read"), QStringLiteral("--port"), sim.device(), QStringLiteral("-o"),
-               out, QStringLiteral("--kinds"), QStringLiteral("freq,search"),
-               QStringLiteral("--pace"), QStringLiteral("0.1")});
-    QVERIFY(cli.waitForFinished(60000));
-    QCOMPARE(cli.exitCode(), 0);
-    cli.start(jovtest::cli_program(), {QStringLiteral("check"), out, QStringLiteral("-o"),
-                                       dir.filePath(QStringLiteral("checked.rsm"))});
-    QVERIFY(cli.waitForFinished(30000));
-    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    const jovtest::CliResult read = jovtest::run_cli(
+        {QStringLiteral("read"), QStringLiteral("--port"), sim.device(), QStringLiteral("-o"), out,
+         QStringLiteral("--kinds"), QStringLiteral("freq,search"), QStringLiteral("--pace"),
+         QStringLiteral("0.1")},
+        60000);
+    QVERIFY2(read.exitCode == 0, qPrintable(read.out + read.err));
+    const jovtest::CliResult check =
+        jovtest::run_cli({QStringLiteral("check"), out, QStringLiteral("-o"),
+                          dir.filePath(QStringLiteral("checked.rsm"))},
+                         30000);
+    QVERIFY2(check.exitCode == 0, qPrintable(check.err));
     Memory mem;
     QVERIFY(read_channel_file(out, mem).ok);
 }

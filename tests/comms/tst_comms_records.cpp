@@ -18,7 +18,6 @@ class TestCommsRecords : public QObject
 private slots:
     void frames_data();
     void frames();
-    void frameReaderChecksEveryFrame();
     void channelRecords_data();
     void channelRecords();
     void talkgroupIds_data();
@@ -70,32 +69,6 @@ void TestCommsRecords::frames()
     QCOMPARE(hex_bytes(build_frame(type, dir, payload)), hex);
     QCOMPARE(hex_bytes(identify_frame()), QStringLiteral("81 04 11 00 00 EB 0D"));
     QCOMPARE(hex_bytes(closing_frame()), QStringLiteral("81 04 12 00 00 EA 0D"));
-}
-
-void TestCommsRecords::frameReaderChecksEveryFrame()
-{
-    FrameReader r;
-    QByteArray badSum = build_frame(1, 0, QByteArray("C5^F0146.5200^LS^HR^PR^DS"));
-    badSum[badSum.size() - 2] = char(badSum.at(badSum.size() - 2) + 1);
-    QByteArray badEnd = build_frame(2, 0, QByteArray("B1^HN"));
-    badEnd[badEnd.size() - 1] = 'X';
-    r.feed(QByteArray("zz") + build_frame(4, 1, QByteArray("I12")) + badSum + badEnd);
-    const QByteArray last = build_frame(5, 0, QByteArray("J1^W144.0000^U148.0000"));
-    r.feed(last.left(5)); // a frame split across two reads
-    QStringList problems;
-    Frame f;
-    QVERIFY(r.next(f, &problems));
-    QCOMPARE(f.type, 4);
-    QCOMPARE(f.direction, 1);
-    QCOMPARE(f.payload, QByteArray("I12"));
-    QVERIFY(!r.next(f, &problems));
-    r.feed(last.mid(5));
-    QVERIFY(r.next(f, &problems));
-    QCOMPARE(f.payload, QByteArray("J1^W144.0000^U148.0000"));
-    QVERIFY(!r.next(f, &problems));
-    QCOMPARE(problems.filter(QStringLiteral("stray")).size(), 3);
-    QCOMPARE(problems.filter(QStringLiteral("bad checksum")).size(), 1);
-    QCOMPARE(problems.filter(QStringLiteral("missing terminator")).size(), 1);
 }
 
 void TestCommsRecords::channelRecords_data()

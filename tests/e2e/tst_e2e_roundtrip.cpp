@@ -94,7 +94,7 @@ void TestRoundtrip::cliSendReadAndSimulatorMemoryFile()
 {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.rsm"));
-    const QString memory = dir.filePath(QStringLiteral("scanner.rsm"));
+    const QString memory = dir.filePath(QStringLiteral("scanner-memory.txt"));
     const QString out = dir.filePath(QStringLiteral("out.rsm"));
     Document doc = jovtest::sample_document();
     QVERIFY(write_channel_file(doc.mem, in));
@@ -131,7 +131,8 @@ void TestRoundtrip::cliSendReadAndSimulatorMemoryFile()
     }
     QVERIFY(QFile::exists(memory));
 
-    // A new simulator starts from the saved memory; the read finds what the first one received.
+    // A new simulator starts from the memory file the first one saved (in its own record lines);
+    // the read finds what the first one received.
     SimProcess sim({QStringLiteral("--memory"), memory});
     QVERIFY(sim.ok());
     const CliResult read =

@@ -87,8 +87,9 @@ void TestE2eVerify::sendWithVerifyFindsNoDifferencesAndKeepsBackups()
     QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     QVERIFY2(r.out.contains(QLatin1String("\nVerified: no differences\n")), qPrintable(r.out));
     QVERIFY(table_rows(r.out).isEmpty());
-    QVERIFY(r.out.indexOf(QLatin1String("Backup written:")) <
-            r.out.indexOf(QLatin1String("Scanner PRO-433")));
+    const qsizetype backupLine = r.out.indexOf(QLatin1String("Backup written:"));
+    QVERIFY2(backupLine >= 0, qPrintable(r.out));
+    QVERIFY(backupLine < r.out.indexOf(QLatin1String("Scanner PRO-433")));
 
     // The document as sent and the read back, each a channel data file that opens.
     const QStringList kept = files_in(backups);

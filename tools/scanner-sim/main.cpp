@@ -70,8 +70,8 @@ int main(int argc, char **argv)
                                      QStringLiteral("Never answer anything."));
     const QCommandLineOption memoryOpt(
         QStringLiteral("memory"),
-        QStringLiteral("Channel data file to load at start (when it exists) and to "
-                       "save after every closing frame and at exit."),
+        QStringLiteral("Memory file (the simulator's own record lines) to load at start (when it "
+                       "exists) and to save after every closing frame and at exit."),
         QStringLiteral("FILE"));
     const QCommandLineOption onceOpt(QStringLiteral("once"),
                                      QStringLiteral("Exit after the first closing frame."));

@@ -1,11 +1,8 @@
 #include "sim_scanner.h"
 
-#include "comms/records.h"
-#include "comms/replies.h"
-#include "core/files/channel_file.h"
-#include "core/memory/freq_rules.h"
-
+#include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace jov::sim {
 
@@ -24,6 +21,26 @@ QString reply_id(const QString &id)
     if (digits.match(id).hasMatch())
         return id.rightJustified(6, QLatin1Char('0'), true);
     return id.leftJustified(6, QLatin1Char(' '), true);
+}
+
+// A frequency as the scanner keeps it, always intDigits + 1 + decimals characters: zero-filled on
+// the left up to `intDigits` digits before the point, zero-filled or cut on the right.
+// "146.52" (4, 4) -> "0146.5200".
+QString fixed_freq(const QString &text, int intDigits, int decimals)
+{
+    qsizetype from = 0;
+    while (from < text.size() && (text[from] == u' ' || text[from] == u'0'))
+        ++from;
+    QString s = text.mid(from);
+    if (!s.contains(u'.'))
+        s += u'.';
+    const qsizetype dot = s.indexOf(u'.');
+    if (dot < intDigits)
+        s.prepend(QString(intDigits - dot, u'0'));
+    const qsizetype length = intDigits + 1 + decimals;
+    if (s.size() < length)
+        s.append(QString(length - s.size(), u'0'));
+    return s.left(length);
 }
 } // namespace
 
@@ -47,8 +64,7 @@ QByteArray SimScanner::handle(const SimFrame &f, QStringList *problems, QStringL
         case SimTalkgroup:
         case SimTalkgroupEmpty:
         case SimChainSearch:
-            if (storeRecord(f.type, payload, problems))
-                ++m_recordsStored;
+            storeRecord(f.type, payload, problems);
             return {};
         default:
             if (problems)
@@ -158,8 +174,8 @@ bool SimScanner::storeRecord(int type, const QString &rec, QStringList *problems
         const int r = m.captured(1).toInt();
         if (r < 1 || r > 10)
             return bad(QStringLiteral("range number"));
-        m_ranges[size_t(r - 1)] = {format_freq_fixed(m.captured(2), 8, 5),
-                                   format_freq_fixed(m.captured(3), 8, 5)};
+        m_ranges[size_t(r - 1)] = {fixed_freq(m.captured(2), 4, 4),
+                                   fixed_freq(m.captured(3), 4, 4)};
         return true;
     }
     default:
@@ -195,8 +211,7 @@ QByteArray SimScanner::trunkReply(int b) const
         if (f.startsWith(u'b') && i + 2 < fields.size() && fields.at(i + 1).startsWith(u's') &&
             fields.at(i + 2).startsWith(u'o')) {
             plans << QStringLiteral("^b%1^s%2^o%3")
-                         .arg(format_freq_fixed(f.mid(1), 8, 5),
-                              format_freq_fixed(fields.at(i + 1).mid(1), 4, 4),
+                         .arg(fixed_freq(f.mid(1), 4, 4), fixed_freq(fields.at(i + 1).mid(1), 3, 1),
                               fields.at(i + 2).mid(1).rightJustified(3, QLatin1Char('0')).left(3));
             i += 2;
             continue;
@@ -248,61 +263,71 @@ QByteArray SimScanner::groupReply(int g) const
     return out;
 }
 
-Memory SimScanner::toMemory() const
-{
-    Document doc;
-    doc.empty_all_cells();
-    doc.set_default_bank_names();
-    ReadReplies r;
-    r.chain = reply_text(chainReply());
-    for (int b = 0; b < 10; ++b) {
-        r.trunk[size_t(b)] = reply_text(trunkReply(b));
-        r.banks[size_t(b)] = reply_text(channelBankReply(b));
-    }
-    for (int g = 1; g <= 100; ++g)
-        r.groups[size_t(g)] = reply_text(groupReply(g));
-    apply_read(doc.mem, r);
-    return doc.mem;
-}
-
-void SimScanner::fromMemory(Memory mem)
-{
-    SendRecords rec;
-    build_send_records(mem, rec);
-    QStringList problems;
-    for (int n = 1; n <= 1000; ++n)
-        storeRecord(SimChannel, rec.channel[size_t(n)], &problems);
-    for (int k = 0; k < 1000; ++k)
-        storeRecord(rec.talkgroup[size_t(k)].contains(QLatin1String("^E")) ? SimTalkgroup
-                                                                           : SimTalkgroupEmpty,
-                    rec.talkgroup[size_t(k)], &problems);
-    for (int b = 0; b < 10; ++b)
-        storeRecord(SimTrunk, create_tsysdata(mem.banks[size_t(b)], b), &problems);
-    for (int r = 1; r <= 10; ++r) {
-        SearchRange &range = mem.searchRanges[size_t(r - 1)];
-        const QString rec = chain_search_record(range, r);
-        if (chain_search_complete(range))
-            storeRecord(SimChainSearch, rec, &problems);
-    }
-}
-
 bool SimScanner::load(const QString &path, QString *error)
 {
-    Document doc;
-    doc.empty_all_cells();
-    const ReadResult r = read_channel_file(path, doc.mem);
-    if (!r.ok) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = r.message();
+            *error = f.errorString();
         return false;
     }
-    fromMemory(doc.mem);
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(u'\n');
+    static const QRegularExpression line(QStringLiteral("^([0-9]+) (.*)$"));
+    QStringList problems;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString text = lines.at(i);
+        if (text.endsWith(u'\r'))
+            text.chop(1);
+        if (text.isEmpty())
+            continue;
+        const auto m = line.match(text);
+        if (!m.hasMatch() || !storeRecord(m.captured(1).toInt(), m.captured(2), &problems)) {
+            if (error)
+                *error = QStringLiteral("line %1: %2")
+                             .arg(i + 1)
+                             .arg(problems.isEmpty() ? text : problems.last());
+            return false;
+        }
+    }
     return true;
 }
 
 bool SimScanner::save(const QString &path, QString *error) const
 {
-    return write_channel_file(toMemory(), path, error);
+    QStringList lines;
+    const auto add = [&](int type, const QString &record) {
+        lines << QStringLiteral("%1 %2").arg(type).arg(record);
+    };
+    for (int r = 1; r <= 10; ++r) {
+        const RangeRec &x = m_ranges[size_t(r - 1)];
+        add(SimChainSearch, QStringLiteral("J%1^W%2^U%3").arg(r).arg(x.low, x.high));
+    }
+    for (int b = 1; b <= 10; ++b)
+        add(SimTrunk, QStringLiteral("B%1^").arg(b) + m_trunk[size_t(b - 1)].join(u'^'));
+    for (int nr = 1; nr <= 1000; ++nr) {
+        const ChannelRec &x = m_channels[size_t(nr)];
+        add(SimChannel, QStringLiteral("C%1^F%2^L%3^H%4^P%5^D%6")
+                            .arg(n(nr, 4), x.freq, x.flags.mid(0, 1), x.flags.mid(1, 1),
+                                 x.flags.mid(2, 1), x.flags.mid(3, 1)));
+    }
+    for (int k = 0; k < 1000; ++k) {
+        const TalkgroupRec &t = m_talkgroups[size_t(k)];
+        const QString slot = QStringLiteral("I%1^R%2").arg(n(k / 10 + 1, 3), n(k % 10 + 1, 2));
+        if (t.id.isEmpty())
+            add(SimTalkgroupEmpty, slot);
+        else
+            add(SimTalkgroup,
+                slot +
+                    QStringLiteral("^E%1^L%2^P%3").arg(t.id, t.flags.mid(0, 1), t.flags.mid(1, 1)));
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(lines.join(u'\n').toLatin1() + '\n') < 0 ||
+        !f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace jov::sim

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/document.h"
 #include "sim_frames.h"
 
 #include <QByteArray>
@@ -23,17 +22,16 @@ public:
     QByteArray handle(const SimFrame &frame, QStringList *problems, QStringList *trace);
     bool closingSeen() const { return m_closing; }
     void clearClosing() { m_closing = false; }
-    int recordsStored() const { return m_recordsStored; }
     // A scanner whose memory goes bad: every Nth channel record and talkgroup record with an ID
     // it stores is kept altered (the channel's last frequency digit, the talkgroup's lockout
     // flag), and each alteration is described in `problems`. 0 keeps everything as received.
     void setCorruptEvery(int n) { m_corruptEvery = n; }
 
-    // The memory as a channel data file, and loading it from one.
+    // The memory file: one line per record, "<frame type> <record>", in the forms the scanner
+    // stores (channels, talkgroup slots, trunk banks, chain search ranges). Loading passes every
+    // line through the same checks as a record received over the line.
     bool load(const QString &path, QString *error);
     bool save(const QString &path, QString *error) const;
-    Memory toMemory() const;
-    void fromMemory(Memory mem);
 
     // Reply bytes (the frames the scanner answers with).
     QByteArray chainReply() const;
@@ -67,7 +65,6 @@ private:
     std::array<TalkgroupRec, 1000> m_talkgroups;
     std::array<RangeRec, 10> m_ranges;
     bool m_closing = false;
-    int m_recordsStored = 0;
     int m_corruptEvery = 0;
     int m_corruptCount = 0;
 };

@@ -71,9 +71,6 @@ public:
     const std::array<bool, 19> &portAvailability() const { return m_available; }
     // The backups this window wrote, in order ("before-send ...", "read ...").
     const QStringList &backupsWritten() const { return m_backups; }
-    // After a verify: what differs between what was sent and what was read back.
-    const QList<MemoryDifference> &differences() const { return m_differences; }
-    bool verifying() const { return m_verifying; }
 
 signals:
     // A verify after send ended: with the differences found, or with why it could not be done.
