@@ -14,11 +14,14 @@
 #include "gui/platform/grid.h"
 #include "gui/shell/main_window.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 struct GuiFixture
@@ -108,4 +111,43 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
 inline void initGuiTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+}
+
+// Runs `drive` on the modal window of type Dialog once it is up; the command that opens it runs
+// meanwhile; with a `name`, only a window of that object name. A window that never appears is
+// given up on after two seconds, so the test fails on its checks instead of hanging.
+template <typename Dialog>
+void whenModal(std::function<void(Dialog *)> drive, const char *name = nullptr)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, drive, name] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *d = qobject_cast<Dialog *>(modal);
+        if (d && name && d->objectName() != QLatin1String(name))
+            d = nullptr;
+        if (!d) {
+            if (++*tries < 200)
+                return;
+            timer->deleteLater();
+            if (modal)
+                modal->close();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        drive(d);
+        // A failed check leaves the window open: close it so the test ends.
+        if (d->isVisible())
+            d->reject();
+    });
+    timer->start(10);
+}
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QLatin1String(name));
+    if (!c)
+        qWarning("no child %s", name);
+    return c;
 }

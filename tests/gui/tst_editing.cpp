@@ -30,26 +30,6 @@ using namespace jov;
 
 namespace {
 
-// Runs `drive` on the modal dialog of type D as soon as it is shown.
-template <typename D> void whenModal(std::function<void(D *)> drive)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [drive, poll] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
-            *poll = {}; // ends the poll's hold on itself; the running copy finishes the call
-            drive(d);
-            return;
-        }
-        QTimer::singleShot(10, qApp, *poll);
-    };
-    QTimer::singleShot(0, qApp, *poll);
-}
-
-template <typename T> T *child(QWidget *w, const char *name)
-{
-    return w->findChild<T *>(QLatin1String(name));
-}
-
 QString row(const Memory &m, int bank, int ch)
 {
     const Channel &c = m.banks[size_t(bank)].channels[size_t(ch)];

@@ -25,17 +25,6 @@ using namespace jov;
 
 namespace {
 
-// Runs `step` on the modal dialog of type T as soon as it is shown (once).
-template <typename T> void whenModal(const std::function<void(T *)> &step, int triesLeft = 200)
-{
-    QTimer::singleShot(10, qApp, [step, triesLeft] {
-        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget()))
-            step(d);
-        else if (triesLeft > 0)
-            whenModal<T>(step, triesLeft - 1);
-    });
-}
-
 // The text of a PDF (empty when poppler's pdftotext is missing).
 QString pdfText(const QString &pdf)
 {

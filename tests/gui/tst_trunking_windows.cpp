@@ -28,45 +28,6 @@ using namespace jov;
 
 namespace {
 
-// Runs `drive` on the modal window of type Dialog once it is up; the command that opens it runs
-// meanwhile; with a `name`, only a window of that object name. A window that never appears is
-// given up on after two seconds, so the test fails on its checks instead of hanging.
-template <typename Dialog>
-void whenOpen(std::function<void(Dialog *)> drive, const char *name = nullptr)
-{
-    auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, drive, name] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *d = qobject_cast<Dialog *>(modal);
-        if (d && name && d->objectName() != QLatin1String(name))
-            d = nullptr;
-        if (!d) {
-            if (++*tries < 200)
-                return;
-            timer->deleteLater();
-            if (modal)
-                modal->close();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        drive(d);
-        // A failed check leaves the window open: close it so the test ends.
-        if (d->isVisible())
-            d->reject();
-    });
-    timer->start(10);
-}
-
-template <typename T> T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    if (!c)
-        qWarning("no child %s", name);
-    return c;
-}
-
 void click(QWidget *w, const char *name)
 {
     child<QAbstractButton>(w, name)->click();
@@ -115,7 +76,7 @@ private slots:
         const int steps = w.undoStack()->count();
         bool openFlag = false;
         QString shownBlocks;
-        whenOpen<TrunkConfigDialog>([&](TrunkConfigDialog *d) {
+        whenModal<TrunkConfigDialog>([&](TrunkConfigDialog *d) {
             openFlag = w.trunkWindowOpen();
             QCOMPARE(d->windowTitle(), QStringLiteral("Trunk Configuration"));
             auto *type = child<QComboBox>(d, "trunkType");
@@ -186,7 +147,7 @@ private slots:
         w.commit_bank();
         const Memory before = w.document().mem;
         const int steps = w.undoStack()->count();
-        whenOpen<TrunkConfigDialog>([&](TrunkConfigDialog *d) {
+        whenModal<TrunkConfigDialog>([&](TrunkConfigDialog *d) {
             child<QTabBar>(d, "tabs")->setCurrentIndex(3);
             QVERIFY(!child<QWidget>(d, "edacsPanel")->isVisibleTo(d)); // type 8 shows no panel
             child<QComboBox>(d, "trunkType")->setCurrentIndex(6);
@@ -224,7 +185,7 @@ private slots:
         const QStringList boxShown{QStringLiteral("12345"), QStringLiteral("i01234"),
                                    QStringLiteral("01-05"), QStringLiteral("120254")};
         QStringList grid, box, formats;
-        whenOpen<TalkgroupDialog>([&](TalkgroupDialog *d) {
+        whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
             QCOMPARE(d->currentBank(), 0);
             Grid *g = d->grid();
             for (int b = 0; b < 4; ++b) {
@@ -286,7 +247,7 @@ private slots:
         const Memory before = w.document().mem;
         const int steps = w.undoStack()->count();
         QString typed, lockout;
-        whenOpen<TalkgroupDialog>([&](TalkgroupDialog *d) {
+        whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
             QCOMPARE(d->currentBank(), 0);
             Grid *g = d->grid();
             g->setFocus();
@@ -317,8 +278,8 @@ private slots:
             b.talkgroups[size_t(e)] = {QString::number(e), QStringLiteral("T"), QStringLiteral("0"),
                                        QStringLiteral("0"), QString()};
         b.talkgroups[41][TgLockout] = QStringLiteral("1");
-        whenOpen<TalkgroupDialog>([&](TalkgroupDialog *d) {
-            whenOpen<EditTrunkDialog>([&](EditTrunkDialog *e) {
+        whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
+            whenModal<EditTrunkDialog>([&](EditTrunkDialog *e) {
                 QVERIFY(!child<QPushButton>(e, "apply")->isEnabled());
                 child<QRadioButton>(e, "lists")->setChecked(true);
                 child<QListWidget>(e, "fromList")->setCurrentRow(1);
@@ -356,10 +317,10 @@ private slots:
                     ticked << QLatin1String(name);
             qobject_cast<QDialog *>(m)->reject();
         };
-        whenOpen<TalkgroupDialog>([&](TalkgroupDialog *d) {
+        whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
             d->grid()->setSelection(1, 1, 1, 1);
             QTest::keyClicks(d->grid(), QStringLiteral("4711"));
-            whenOpen<QDialog>(
+            whenModal<QDialog>(
                 [&](QDialog *m) {
                     seenId = w.document().bank(0).talkgroups[1][TgId];
                     tickedKinds(m);
@@ -369,9 +330,9 @@ private slots:
             click(d, "cancel");
         });
         w.action(QStringLiteral("talkgroups"))->trigger();
-        whenOpen<TrunkConfigDialog>([&](TrunkConfigDialog *d) {
+        whenModal<TrunkConfigDialog>([&](TrunkConfigDialog *d) {
             child<QComboBox>(d, "trunkType")->setCurrentIndex(7);
-            whenOpen<QDialog>(
+            whenModal<QDialog>(
                 [&](QDialog *m) {
                     seenType = w.document().bank(0).trunkType;
                     tickedKinds(m);
@@ -402,7 +363,7 @@ private slots:
         QVERIFY(w.action(QStringLiteral("rangeEditor"))->isEnabled());
         const int steps = w.undoStack()->count();
         QStringList items;
-        whenOpen<SearchRangeDialog>([&](SearchRangeDialog *d) {
+        whenModal<SearchRangeDialog>([&](SearchRangeDialog *d) {
             auto *preset = child<QComboBox>(d, "preset1");
             for (int i = 0; i < preset->count(); ++i)
                 items << preset->itemText(i);
@@ -434,7 +395,7 @@ private slots:
         QFile::remove(f.folders.program + QStringLiteral("/SRC.TXT"));
         const Memory before = w.document().mem;
         int listed = -1;
-        whenOpen<SearchRangeDialog>([&](SearchRangeDialog *d) {
+        whenModal<SearchRangeDialog>([&](SearchRangeDialog *d) {
             listed = child<QComboBox>(d, "preset10")->count();
             click(d, "clear");
             QVERIFY(child<QLineEdit>(d, "start1")->text().isEmpty());
