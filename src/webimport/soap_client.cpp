@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -320,6 +321,7 @@ bool SoapClient::SetHttp()
     int errorNumber = 0;
     QString errorText;
     bool fault = false;
+    bool timedOut = false;
     if (!endpointUsable()) {
         errorNumber = HttpErrBadEndpoint;
         errorText = QStringLiteral("The service address is not usable");
@@ -333,15 +335,20 @@ bool SoapClient::SetHttp()
         m_http->setLimits(int(qMax<qint64>(1, deadline.remainingTime())), m_config.maxReplyBytes);
         const HttpReply reply = m_http->post(QUrl(url), action.toUtf8(), m_envelope->serialize());
         QString parseError;
-        const bool parsed = !reply.body.isEmpty() &&
-                            m_envelope->parseReply(reply.body, &parseError, deadline);
+        const bool parsed =
+            !reply.body.isEmpty() && m_envelope->parseReply(reply.body, &parseError, deadline);
         fault = parsed && m_envelope->isFault();
         if (reply.ok() && parsed && !fault) {
             SoapLog(QStringLiteral("SET_HTTP RESPONSE:") +
                     QString::fromUtf8(m_envelope->replyText({m_login.password})));
             return true;
         }
-        if (!reply.ok()) {
+        if (reply.timedOut || (reply.ok() && !parsed && deadline.hasExpired())) {
+            // Waiting or reading, the call outlasted its time-out (the transport only had what
+            // was left of it).
+            timedOut = true;
+            fault = false;
+        } else if (!reply.ok()) {
             errorNumber = reply.errorNumber;
             errorText = reply.errorText;
         } else if (fault) {
@@ -383,7 +390,9 @@ bool SoapClient::SetHttp()
                          QStringLiteral("Version:") + m_login.version, data});
         }
     }
-    if (errorNumber != 0)
+    if (timedOut)
+        reportTimeout();
+    else if (errorNumber != 0)
         reportError(errorNumber, errorText);
     return false;
 }
@@ -392,6 +401,11 @@ void SoapClient::reportError(int number, const QString &description)
 {
     if (number > 0)
         message(QStringLiteral("Oeps, an error occurred: %1 - %2").arg(number).arg(description));
+}
+
+void SoapClient::reportTimeout()
+{
+    reportError(int(QNetworkReply::TimeoutError), timeout_message(m_config.timeoutMs));
 }
 
 bool SoapClient::acquire()

@@ -99,6 +99,8 @@ public:
 
     // Keeps "Oeps, an error occurred: " for a failure outside the transport.
     void reportError(int number, const QString &description);
+    // The report of a call that outlasted the configured time-out, wherever it ran out.
+    void reportTimeout();
 
 private:
     bool initSoap();
