@@ -672,40 +672,55 @@ void FrmImportRR::onCountryChosen()
     m_state->setCurrentIndex(0);
 }
 
-void FrmImportRR::clearBelowState()
+void FrmImportRR::clearListAndTrees()
 {
     {
-        const QSignalBlocker b1(m_county);
-        const QSignalBlocker b2(m_list);
-        m_county->clear();
-        m_list->clear();
-    }
-    m_list->setProperty("available", false);
-    m_list->setEnabled(false);
-    m_viewCounty->setEnabled(false);
-    m_viewList->setEnabled(false);
-    {
+        const QSignalBlocker b(m_list);
         const QSignalBlocker b1(m_tree);
         const QSignalBlocker b2(m_tgTree);
+        m_list->clear();
         m_tree->clear();
         m_tgTree->clear();
     }
     m_tables.clear();
     m_counter->setText(QStringLiteral("0 / 0"));
-    m_agencyName->clear();
 }
 
-void FrmImportRR::onStateChosen(int index)
+void FrmImportRR::disableViewButtons()
 {
     for (QRadioButton *b : m_viewButtons) {
         b->setProperty("available", false);
         b->setEnabled(false);
     }
+}
+
+void FrmImportRR::untickViewButtons()
+{
     m_viewGroup->setExclusive(false);
     for (QRadioButton *b : m_viewButtons)
         b->setChecked(false);
     m_viewGroup->setExclusive(true);
     m_viewType = -1;
+}
+
+void FrmImportRR::clearBelowState()
+{
+    {
+        const QSignalBlocker b(m_county);
+        m_county->clear();
+    }
+    clearListAndTrees();
+    m_list->setProperty("available", false);
+    m_list->setEnabled(false);
+    m_viewCounty->setEnabled(false);
+    m_viewList->setEnabled(false);
+    m_agencyName->clear();
+}
+
+void FrmImportRR::onStateChosen(int index)
+{
+    disableViewButtons();
+    untickViewButtons();
     if (index <= 0 || m_busy || m_closeWhenIdle)
         return;
     setStatus(QStringLiteral("Wait retrieving data from database.."));
@@ -738,25 +753,13 @@ void FrmImportRR::onStateChosen(int index)
 
 void FrmImportRR::onCountyChosen(int index)
 {
-    for (QRadioButton *b : m_viewButtons) {
-        b->setProperty("available", false);
-        b->setEnabled(false);
-    }
+    disableViewButtons();
     m_viewCounty->setEnabled(index > 0);
     if (index <= 0 || m_busy || m_closeWhenIdle)
         return;
     setStatus(QStringLiteral("Wait retrieving data from database..."));
     m_browseLevel = 2;
-    {
-        const QSignalBlocker b(m_list);
-        m_list->clear();
-        const QSignalBlocker b1(m_tree);
-        const QSignalBlocker b2(m_tgTree);
-        m_tree->clear();
-        m_tgTree->clear();
-    }
-    m_tables.clear();
-    m_counter->setText(QStringLiteral("0 / 0"));
+    clearListAndTrees();
     setBusy(true);
     m_rr.getCountyInfo(m_county->itemData(index).toInt());
     setBusy(false);
@@ -765,11 +768,7 @@ void FrmImportRR::onCountyChosen(int index)
     m_viewButtons[ViewConventional]->setProperty("available", !m_rr.countyInfo.cats.isEmpty());
     m_viewButtons[ViewAgencies]->setProperty("available", !m_rr.countyInfo.agencyList.isEmpty());
     // The view is chosen again for the county.
-    m_viewGroup->setExclusive(false);
-    for (QRadioButton *b : m_viewButtons)
-        b->setChecked(false);
-    m_viewGroup->setExclusive(true);
-    m_viewType = -1;
+    untickViewButtons();
     setStatus(QStringLiteral("Done"));
 }
 
@@ -779,16 +778,7 @@ void FrmImportRR::onViewChosen(int type)
         return;
     m_viewType = type;
     const bool countyChosen = m_county->currentIndex() > 0;
-    {
-        const QSignalBlocker b(m_list);
-        m_list->clear();
-        const QSignalBlocker b1(m_tree);
-        const QSignalBlocker b2(m_tgTree);
-        m_tree->clear();
-        m_tgTree->clear();
-    }
-    m_tables.clear();
-    m_counter->setText(QStringLiteral("0 / 0"));
+    clearListAndTrees();
     m_viewList->setEnabled(false);
     m_tgPane->setVisible(type == ViewTrunk);
     bool listEnabled = true;
@@ -830,8 +820,9 @@ void FrmImportRR::onListChosen(int index)
         return;
     setStatus(QStringLiteral("Wait retrieving data from database....."));
     const int id = m_list->itemData(index).toInt();
+    bool complete = false;
     if (m_viewType == ViewTrunk) {
-        buildTrunkedSystem(id);
+        complete = buildTrunkedSystem(id);
     } else {
         // A failed call must not leave the previous agency's frequencies to be imported.
         m_rr.agencyInfo = RRAgencyInfo();
@@ -839,12 +830,12 @@ void FrmImportRR::onListChosen(int index)
         const bool ok = m_rr.getAgencyInfo(id);
         setBusy(false);
         if (ok)
-            buildConventionalTree(m_rr.agencyInfo.cats);
+            complete = buildConventionalTree(m_rr.agencyInfo.cats);
         else
             setStatus(QStringLiteral("The agency could not be read."));
     }
-    if (!statusText().startsWith(QStringLiteral("The ")) &&
-        !statusText().startsWith(QStringLiteral("Cancelled")))
+    // A failed or cancelled build keeps its own status.
+    if (complete)
         setStatus(QStringLiteral("Done"));
 }
 
@@ -856,7 +847,7 @@ bool FrmImportRR::progress(int done, int total)
     return !m_cancel;
 }
 
-void FrmImportRR::buildConventionalTree(QList<RRCategory> &cats)
+bool FrmImportRR::buildConventionalTree(QList<RRCategory> &cats)
 {
     m_cancel = false;
     m_progress->setValue(0);
@@ -877,9 +868,10 @@ void FrmImportRR::buildConventionalTree(QList<RRCategory> &cats)
                                  "so far."));
     else
         setStatus(QStringLiteral("Done...."));
+    return r == FetchResult::Done;
 }
 
-void FrmImportRR::buildTrunkedSystem(qint32 sid)
+bool FrmImportRR::buildTrunkedSystem(qint32 sid)
 {
     // Each list starts empty, so a failed call never leaves another system's data behind.
     m_rr.sites.clear();
@@ -892,7 +884,7 @@ void FrmImportRR::buildTrunkedSystem(qint32 sid)
     setBusy(false);
     if (!ok) {
         setStatus(QStringLiteral("The trunked system could not be read."));
-        return;
+        return false;
     }
     set_system_details(m_system, m_rr.trsDetails, m_rr.systemTypes, m_rr.systemFlavors,
                        m_rr.systemVoices);
@@ -919,6 +911,7 @@ void FrmImportRR::buildTrunkedSystem(qint32 sid)
                                  "so far."));
     else
         setStatus(QStringLiteral("Done..."));
+    return r == FetchResult::Done;
 }
 
 void FrmImportRR::fillTree(QTreeWidget *tree, const ImportNode &root, bool showRoot)
@@ -1025,7 +1018,6 @@ void FrmImportRR::onImport()
         m_agencyName->setText(outcome.agencyNameShown);
     if (o.nameChoice == BankNameChoice::Custom)
         m_customName->setText(outcome.customNameShown);
-    m_host.updateBankCaptions();
     fillBankList(o.bank);
 }
 

@@ -94,9 +94,15 @@ private:
     void onItemChanged(QTreeWidgetItem *item, int column);
     void recount();
 
+    // Empties the list, both trees and the import tables (no signals), counter "0 / 0".
+    void clearListAndTrees();
+    // The view buttons unavailable and disabled; untickViewButtons leaves no view chosen.
+    void disableViewButtons();
+    void untickViewButtons();
     void clearBelowState();
-    void buildConventionalTree(QList<RRCategory> &cats);
-    void buildTrunkedSystem(qint32 sid);
+    // True when the whole tree was built (not failed, not cancelled).
+    bool buildConventionalTree(QList<RRCategory> &cats);
+    bool buildTrunkedSystem(qint32 sid);
     void fillTree(QTreeWidget *tree, const ImportNode &root, bool showRoot);
     bool progress(int done, int total);
     void copyTicksToTables();
