@@ -58,7 +58,6 @@ public:
         m_m.entries.insert(user, password);
         done(Result::Ok);
     }
-    void remove(const QString &user) override { m_m.entries.remove(user); }
 
 private:
     MemoryPasswords &m_m;

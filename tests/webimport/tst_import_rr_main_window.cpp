@@ -23,7 +23,6 @@ public:
     explicit KnownPassword(QString pw) : m_pw(std::move(pw)) {}
     void read(const QString &, ReadDone done) override { done(Result::Ok, m_pw); }
     void write(const QString &, const QString &, WriteDone done) override { done(Result::Ok); }
-    void remove(const QString &) override {}
 
 private:
     QString m_pw;
