@@ -14,8 +14,6 @@ namespace jov {
 
 namespace {
 
-const QString kMask = QStringLiteral("********");
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -57,6 +55,7 @@ void SoapClient::setLogin(const QString &user, const QString &password)
 {
     m_login.user = user;
     m_login.password = password;
+    m_secretForms = secret_forms(user, password);
 }
 
 QString SoapClient::cacheFile() const
@@ -84,7 +83,7 @@ void SoapClient::message(const QString &text)
 // The password never reaches a log: wherever it would be written, the mask stands instead.
 QString SoapClient::redact(QString text) const
 {
-    return mask_secret_forms(std::move(text), secret_forms(m_login.user, m_login.password));
+    return mask_secret_forms(std::move(text), m_secretForms);
 }
 
 void SoapClient::appendLines(const QString &path, const QStringList &lines)
@@ -375,19 +374,19 @@ bool SoapClient::SetHttp()
         SoapLog(QStringLiteral("SET_HTTP ERROR Application: ") + app);
         SoapLog(QStringLiteral("SET_HTTP ERROR Key:") + m_login.appKey);
         SoapLog(QStringLiteral("SET_HTTP ERROR USer:") + m_login.user);
-        SoapLog(QStringLiteral("SET_HTTP ERROR PW:") + kMask);
+        SoapLog(QStringLiteral("SET_HTTP ERROR PW:") + secret_mask());
         SoapLog(QStringLiteral("SET_HTTP ERROR Version:") + m_login.version);
         SoapLog(QStringLiteral("SET_HTTP ERROR Data:"));
         SoapLog(data);
         if (!m_config.dataFolder.isEmpty()) {
             QDir().mkpath(m_config.dataFolder);
-            appendLines(faultLogFile(),
-                        {now.toString(QStringLiteral("yyyy-MM-dd")) + u'/' +
-                             now.toString(QStringLiteral("HH:mm:ss")),
-                         QStringLiteral("Application: ") + app,
-                         QStringLiteral("Key:") + m_login.appKey,
-                         QStringLiteral("USer:") + m_login.user, QStringLiteral("PW:") + kMask,
-                         QStringLiteral("Version:") + m_login.version, data});
+            appendLines(faultLogFile(), {now.toString(QStringLiteral("yyyy-MM-dd")) + u'/' +
+                                             now.toString(QStringLiteral("HH:mm:ss")),
+                                         QStringLiteral("Application: ") + app,
+                                         QStringLiteral("Key:") + m_login.appKey,
+                                         QStringLiteral("USer:") + m_login.user,
+                                         QStringLiteral("PW:") + secret_mask(),
+                                         QStringLiteral("Version:") + m_login.version, data});
         }
     }
     if (timedOut)
