@@ -22,7 +22,7 @@ using namespace jov;
 const char *const kUsage =
     "rr-import --endpoint URL --user U --password-file F [--allow-http] [--appkey K] "
     "[--cache DIR] [--timeout SECONDS] (--county CTID | --agency AID | --system SID) --bank N "
-    "[--start CH] [--all | --tick KEY,...] [--remove-spaces] [--keep-short] [--display-tags] "
+    "[--start CH] [--all | --tick KEY,...] [--remove-spaces] [--display-tags] "
     "[--upper] [--primary-cc] [--alternate-cc] [--name keep | --name agency | --name custom:TEXT] "
     "--into DOC.rsm -o OUT.rsm";
 
@@ -48,7 +48,7 @@ int runRrImport(const QStringList &args)
     int targetId = 0, bank = 0;
     bool all = false;
     ImportOptions o;
-    o.tags = TagOptions{false, false, false, false};
+    o.tags = TagOptions{false, false, false};
     o.primaryCc = o.alternateCc = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -115,8 +115,6 @@ int runRrImport(const QStringList &args)
             ticks += (ticks.isEmpty() ? QString() : QStringLiteral(",")) + v;
         } else if (a == u"--remove-spaces") {
             o.tags.removeSpaces = true;
-        } else if (a == u"--keep-short") {
-            o.tags.keepShort = true;
         } else if (a == u"--display-tags") {
             o.tags.displayTags = true;
         } else if (a == u"--upper") {

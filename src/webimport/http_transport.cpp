@@ -72,7 +72,8 @@ HttpReply runRequest(QNetworkReply *reply, int timeoutMs, qint64 maxBytes, bool 
         r.errorText = QStringLiteral("The reply is larger than %1 and was refused").arg(limit);
     } else if (timedOut) {
         r.errorNumber = int(QNetworkReply::TimeoutError);
-        r.errorText = QStringLiteral("No answer within %1 s").arg(timeoutMs / 1000.0);
+        r.errorText = timeout_message(timeoutMs);
+        r.timedOut = true;
     } else if (r.status >= 400 || (r.status > 0 && r.status < 200)) {
         r.errorNumber = r.status;
         r.errorText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
@@ -102,6 +103,11 @@ QNetworkRequest makeRequest(const QUrl &url)
 }
 
 } // namespace
+
+QString timeout_message(int timeoutMs)
+{
+    return QStringLiteral("No answer within %1 s").arg(timeoutMs / 1000.0);
+}
 
 QtHttpTransport::QtHttpTransport(int timeoutMs, qint64 maxReplyBytes)
     : m_nam(std::make_unique<QNetworkAccessManager>()), m_timeoutMs(timeoutMs),

@@ -32,9 +32,13 @@ struct HttpReply
     int errorNumber = 0;        // 0 = success; network error code, HTTP status or HttpErrorNumber
     QString errorText;          // description of errorNumber
     bool cannotConnect = false; // the server could not be reached at all
+    bool timedOut = false;      // no answer came within the waiting time
 
     bool ok() const { return errorNumber == 0; }
 };
+
+// The text every time-out is reported with, naming the configured waiting time.
+QString timeout_message(int timeoutMs);
 
 // The HTTP the web-service client needs: a GET with credentials and a SOAP POST. Both block the
 // caller until the answer, an error or the time-out.

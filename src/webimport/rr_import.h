@@ -21,7 +21,6 @@ constexpr int ImportTagLength = 16;
 struct TagOptions
 {
     bool removeSpaces = true; // "Automatically Remove Spaces from Tags"
-    bool keepShort = true;    // "Do not modify tags smaller than 16 characters"
     bool displayTags = true;  // "Use Display tags (if available)"
     bool upperCase = false;   // "Convert To Upper Case"
 };

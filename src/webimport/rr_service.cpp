@@ -2,8 +2,6 @@
 
 #include "webimport/rr_readers.h"
 
-#include <QNetworkReply>
-
 #include <exception>
 
 namespace jov {
@@ -42,9 +40,7 @@ bool RRService::call(RROperation op, const QList<QPair<const char *, qint32>> &p
         return true;
     } catch (const CallTimedOut &) {
         // The same report as a time-out while waiting for the answer.
-        m_soap.reportError(int(QNetworkReply::TimeoutError),
-                           QStringLiteral("No answer within %1 s")
-                               .arg(m_soap.config().timeoutMs / 1000.0));
+        m_soap.reportTimeout();
     } catch (const std::bad_alloc &) {
         m_soap.reportError(7, QStringLiteral("Out of memory"));
     } catch (const std::exception &e) {

@@ -6,14 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QSaveFile>
 #include <QUrl>
 
 namespace jov {
 
 namespace {
-
-const QString kMask = QStringLiteral("********");
 
 bool isBlank(char c)
 {
@@ -56,6 +55,7 @@ void SoapClient::setLogin(const QString &user, const QString &password)
 {
     m_login.user = user;
     m_login.password = password;
+    m_secretForms = secret_forms(user, password);
 }
 
 QString SoapClient::cacheFile() const
@@ -83,7 +83,7 @@ void SoapClient::message(const QString &text)
 // The password never reaches a log: wherever it would be written, the mask stands instead.
 QString SoapClient::redact(QString text) const
 {
-    return mask_secret_forms(std::move(text), secret_forms(m_login.user, m_login.password));
+    return mask_secret_forms(std::move(text), m_secretForms);
 }
 
 void SoapClient::appendLines(const QString &path, const QStringList &lines)
@@ -320,6 +320,7 @@ bool SoapClient::SetHttp()
     int errorNumber = 0;
     QString errorText;
     bool fault = false;
+    bool timedOut = false;
     if (!endpointUsable()) {
         errorNumber = HttpErrBadEndpoint;
         errorText = QStringLiteral("The service address is not usable");
@@ -333,15 +334,20 @@ bool SoapClient::SetHttp()
         m_http->setLimits(int(qMax<qint64>(1, deadline.remainingTime())), m_config.maxReplyBytes);
         const HttpReply reply = m_http->post(QUrl(url), action.toUtf8(), m_envelope->serialize());
         QString parseError;
-        const bool parsed = !reply.body.isEmpty() &&
-                            m_envelope->parseReply(reply.body, &parseError, deadline);
+        const bool parsed =
+            !reply.body.isEmpty() && m_envelope->parseReply(reply.body, &parseError, deadline);
         fault = parsed && m_envelope->isFault();
         if (reply.ok() && parsed && !fault) {
             SoapLog(QStringLiteral("SET_HTTP RESPONSE:") +
                     QString::fromUtf8(m_envelope->replyText({m_login.password})));
             return true;
         }
-        if (!reply.ok()) {
+        if (reply.timedOut || (reply.ok() && !parsed && deadline.hasExpired())) {
+            // Waiting or reading, the call outlasted its time-out (the transport only had what
+            // was left of it).
+            timedOut = true;
+            fault = false;
+        } else if (!reply.ok()) {
             errorNumber = reply.errorNumber;
             errorText = reply.errorText;
         } else if (fault) {
@@ -368,22 +374,24 @@ bool SoapClient::SetHttp()
         SoapLog(QStringLiteral("SET_HTTP ERROR Application: ") + app);
         SoapLog(QStringLiteral("SET_HTTP ERROR Key:") + m_login.appKey);
         SoapLog(QStringLiteral("SET_HTTP ERROR USer:") + m_login.user);
-        SoapLog(QStringLiteral("SET_HTTP ERROR PW:") + kMask);
+        SoapLog(QStringLiteral("SET_HTTP ERROR PW:") + secret_mask());
         SoapLog(QStringLiteral("SET_HTTP ERROR Version:") + m_login.version);
         SoapLog(QStringLiteral("SET_HTTP ERROR Data:"));
         SoapLog(data);
         if (!m_config.dataFolder.isEmpty()) {
             QDir().mkpath(m_config.dataFolder);
-            appendLines(faultLogFile(),
-                        {now.toString(QStringLiteral("yyyy-MM-dd")) + u'/' +
-                             now.toString(QStringLiteral("HH:mm:ss")),
-                         QStringLiteral("Application: ") + app,
-                         QStringLiteral("Key:") + m_login.appKey,
-                         QStringLiteral("USer:") + m_login.user, QStringLiteral("PW:") + kMask,
-                         QStringLiteral("Version:") + m_login.version, data});
+            appendLines(faultLogFile(), {now.toString(QStringLiteral("yyyy-MM-dd")) + u'/' +
+                                             now.toString(QStringLiteral("HH:mm:ss")),
+                                         QStringLiteral("Application: ") + app,
+                                         QStringLiteral("Key:") + m_login.appKey,
+                                         QStringLiteral("USer:") + m_login.user,
+                                         QStringLiteral("PW:") + secret_mask(),
+                                         QStringLiteral("Version:") + m_login.version, data});
         }
     }
-    if (errorNumber != 0)
+    if (timedOut)
+        reportTimeout();
+    else if (errorNumber != 0)
         reportError(errorNumber, errorText);
     return false;
 }
@@ -392,6 +400,11 @@ void SoapClient::reportError(int number, const QString &description)
 {
     if (number > 0)
         message(QStringLiteral("Oeps, an error occurred: %1 - %2").arg(number).arg(description));
+}
+
+void SoapClient::reportTimeout()
+{
+    reportError(int(QNetworkReply::TimeoutError), timeout_message(m_config.timeoutMs));
 }
 
 bool SoapClient::acquire()

@@ -99,6 +99,8 @@ public:
 
     // Keeps "Oeps, an error occurred: " for a failure outside the transport.
     void reportError(int number, const QString &description);
+    // The report of a call that outlasted the configured time-out, wherever it ran out.
+    void reportTimeout();
 
 private:
     bool initSoap();
@@ -113,6 +115,7 @@ private:
     std::unique_ptr<HttpTransport> m_ownTransport;
     HttpTransport *m_http;
     LoginCredentials m_login;
+    QStringList m_secretForms; // every form of the password a log could hold, from setLogin
     bool m_soapReady = false;
     bool m_busy = false; // a request is waiting for its answer
     QByteArray m_wsdl;

@@ -1,5 +1,7 @@
 #include "webimport/soap_envelope.h"
 
+#include "webimport/secret_mask.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -228,7 +230,7 @@ QByteArray SoapEnvelope::serialize(const QString &maskField) const
                 pugi::xml_node c = n.append_child(f.first.toUtf8().constData());
                 c.append_attribute("xsi:type") = "xsd:string";
                 const bool masked = !maskField.isEmpty() && f.first == maskField;
-                c.text().set(masked ? "********" : f.second.toUtf8().constData());
+                c.text().set((masked ? secret_mask() : f.second).toUtf8().constData());
             }
             break;
         }
@@ -376,12 +378,13 @@ QByteArray SoapEnvelope::replyText(const QStringList &masked) const
     }
     // Masked in the parsed values, before they are written (and escaped) again: a secret holding
     // "&" or "<" appears escaped in the text and would escape a search there.
-    const auto mask = [&secrets](const char *value, auto set) {
+    const QByteArray maskText = secret_mask().toUtf8();
+    const auto mask = [&secrets, &maskText](const char *value, auto set) {
         QByteArray v(value);
         bool changed = false;
         for (const QByteArray &secret : secrets)
             if (v.contains(secret)) {
-                v.replace(secret, "********");
+                v.replace(secret, maskText);
                 changed = true;
             }
         if (changed)

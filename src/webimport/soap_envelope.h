@@ -74,7 +74,7 @@ public:
     const QList<Param> &parameters() const { return m_params; }
 
     // The request as sent. With maskField set, the text of every structure field of that name is
-    // written as "********" (for logs).
+    // written as secret_mask() (for logs).
     QByteArray serialize(const QString &maskField = QString()) const;
     // False, naming the parameter, when a text holds a character that XML 1.0 cannot carry (a
     // control character, say): such a request would not be a well-formed document.
@@ -93,7 +93,7 @@ public:
     // The first reply parameter (resolved); a null node when there is none.
     pugi::xml_node result() const;
     // The parsed reply written back as text. Every occurrence of a masked text in the reply's
-    // values and attributes is written as "********" (for logs).
+    // values and attributes is written as secret_mask() (for logs).
     QByteArray replyText(const QStringList &masked = {}) const;
 
     // Fault fields, read by child name.

@@ -1,6 +1,5 @@
 #include "rr_test_service.h"
 
-
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -43,20 +42,7 @@ bool readDocument(const QByteArray &body, Element &root, QString *why)
         case QXmlStreamReader::DTD:
             *why = QStringLiteral("A SOAP message must not contain a document type declaration");
             return false;
-        case QXmlStreamReader::ProcessingInstruction:
-            if (r.processingInstructionTarget().compare(QLatin1String("xml"),
-                                                        Qt::CaseInsensitive) == 0) {
-                *why = QStringLiteral("Misplaced XML declaration at line %1, column %2")
-                           .arg(r.lineNumber())
-                           .arg(r.columnNumber());
-                return false;
-            }
-            break;
         case QXmlStreamReader::StartElement: {
-            if (open.empty() && seenRoot) {
-                *why = QStringLiteral("More than one document element");
-                return false;
-            }
             QHash<QString, QString> scope = scopes.back();
             for (const QXmlStreamNamespaceDeclaration &d : r.namespaceDeclarations())
                 scope.insert(d.prefix().toString(), d.namespaceUri().toString());
@@ -113,14 +99,6 @@ const Element *firstChild(const Element &e)
     return e.children.empty() ? nullptr : e.children.front().get();
 }
 
-const Element *childNamed(const Element &e, const QString &local)
-{
-    for (const auto &c : e.children)
-        if (c->local == local)
-            return c.get();
-    return nullptr;
-}
-
 // "text/xml; charset=utf-8", in any case and with the charset perhaps quoted.
 bool isXmlUtf8(const QByteArray &contentType)
 {
@@ -149,9 +127,8 @@ QByteArray faultEnvelope(const QString &code, const QString &text,
            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
            "<SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>" +
            code.toUtf8() + "</faultcode><faultactor>test service</faultactor><faultstring>" +
-           escaped +
-           "</faultstring><detail>" +
-           detail + "</detail></SOAP-ENV:Fault></SOAP-ENV:Body>"
+           escaped + "</faultstring><detail>" + detail +
+           "</detail></SOAP-ENV:Fault></SOAP-ENV:Body>"
            "</SOAP-ENV:Envelope>\n";
 }
 
@@ -409,16 +386,15 @@ QByteArray RRTestService::soapReply(Request &req, int *status, int *delayMs, boo
         req.auth.value(QStringLiteral("appKey")) != appKey ||
         req.auth.value(QStringLiteral("version")) != QLatin1String("4")) {
         if (!echoRefusedLogin)
-            return faultEnvelope(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Invalid login"));
+            return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
+                                 QStringLiteral("Invalid login"));
         const QString given = req.auth.value(QStringLiteral("password"));
         QByteArray attr = given.toUtf8();
         attr.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
-        const QByteArray detail = "<given password=\"" + attr + "\">" +
-                                  QUrl::toPercentEncoding(given) + " Basic " +
-                                  (req.auth.value(QStringLiteral("username")) + u':' + given)
-                                      .toUtf8()
-                                      .toBase64() +
-                                  "</given>";
+        const QByteArray detail =
+            "<given password=\"" + attr + "\">" + QUrl::toPercentEncoding(given) + " Basic " +
+            (req.auth.value(QStringLiteral("username")) + u':' + given).toUtf8().toBase64() +
+            "</given>";
         return faultEnvelope(QStringLiteral("SOAP-ENV:Client"),
                              QStringLiteral("Invalid login for password ") + given, detail);
     }

@@ -3,7 +3,6 @@
 #include "../gui/gui_fixture.h"
 #include "rr_test_service.h"
 
-#include "core/memory/freq_rules.h"
 #include "gui/webimport/frm_import_rr.h"
 #include "gui/webimport/password_store.h"
 
@@ -24,7 +23,6 @@ public:
     explicit KnownPassword(QString pw) : m_pw(std::move(pw)) {}
     void read(const QString &, ReadDone done) override { done(Result::Ok, m_pw); }
     void write(const QString &, const QString &, WriteDone done) override { done(Result::Ok); }
-    void remove(const QString &) override {}
 
 private:
     QString m_pw;
@@ -94,9 +92,9 @@ private slots:
 
         // Into the shown bank, around the channel typed in the grid; the grid shows it at once.
         const Bank &b = fx.doc().bank(0);
-        QCOMPARE(b.channels[1][FieldFreq], normalise_freq(u"851.0125"_qs, 0));
-        QCOMPARE(b.channels[2][FieldFreq], normalise_freq(u"155.5"_qs, 0));
-        QCOMPARE(b.channels[3][FieldFreq], normalise_freq(u"453.25"_qs, 0));
+        QCOMPARE(b.channels[1][FieldFreq], u"851.0125"_qs);
+        QCOMPARE(b.channels[2][FieldFreq], u"155.5000"_qs);
+        QCOMPARE(b.channels[3][FieldFreq], u"453.2500"_qs);
         const QModelIndex cell = fx.grid()->model()->index(0, fx.column(FieldFreq) - 1);
         QVERIFY2(cell.data().toString().contains(u"851.0125"_qs),
                  qPrintable(cell.data().toString()));

@@ -109,10 +109,10 @@ void TestRRImport::buildTag_data()
     QTest::addColumn<TagKind>("kind");
     QTest::addColumn<QString>("expected");
 
-    const TagOptions spaces{true, true, false, false};
-    const TagOptions keepAll{false, true, false, false};
-    const TagOptions display{true, true, true, false};
-    const TagOptions upper{true, true, true, true};
+    const TagOptions spaces{true, false, false};
+    const TagOptions keepAll{false, false, false};
+    const TagOptions display{true, true, false};
+    const TagOptions upper{true, true, true};
     const auto conv = TagKind::Conventional;
     const auto tg = TagKind::Talkgroup;
     QTest::newRow("20 chars lose spaces") << "Sheriff North Disp"

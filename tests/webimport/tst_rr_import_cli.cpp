@@ -3,7 +3,6 @@
 #include "test_helpers.h"
 
 #include "core/files/channel_file.h"
-#include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 
 #include <QProcess>
@@ -11,14 +10,6 @@
 #include <QTest>
 
 using namespace jov;
-
-namespace {
-// The table's canonical form of an imported frequency (the import is followed by the table check).
-QString canon(const QString &freq)
-{
-    return normalise_freq(freq, 0);
-}
-} // namespace
 
 class TestRRImportCli : public QObject
 {
@@ -125,12 +116,12 @@ void TestRRImportCli::importsCountyFrequencies()
     const Memory mem = readOutput(QStringLiteral("county.rsm"));
     const Bank &b = mem.banks[2];
     QCOMPARE(b.name, u"Alameda"_qs);
-    QCOMPARE(b.channels[1][FieldFreq], canon(u"851.0125"_qs));
+    QCOMPARE(b.channels[1][FieldFreq], u"851.0125"_qs);
     QCOMPARE(b.channels[1][FieldTag], u"SO_ N"_qs); // "," became ";", the table check "_"
     QCOMPARE(b.channels[1][FieldTone], u"1"_qs);
     QCOMPARE(b.channels[2][FieldTag], u"Mine"_qs);
     // The reply's empty entry takes channel 3 without a frequency; the next one goes to 4.
-    QCOMPARE(b.channels[4][FieldFreq], canon(u"453.2500"_qs));
+    QCOMPARE(b.channels[4][FieldFreq], u"453.2500"_qs);
     QCOMPARE(b.channels[4][FieldTag], u"TAC2"_qs);
     QCOMPARE(b.channels[4][FieldTone], u"67"_qs);
     QCOMPARE(mem.banks[0].name, u"Bank: 1"_qs);
@@ -152,9 +143,9 @@ void TestRRImportCli::importsTrunkedSystem()
     const Bank &b = mem.banks[0];
     QCOMPARE(b.name, u"Fire_ EDACS"_qs);
     QCOMPARE(b.trunkType, u"6"_qs);
-    QCOMPARE(b.channels[4][FieldFreq], canon(u"866.0375"_qs));
-    QCOMPARE(b.channels[1][FieldFreq], canon(u"866.2875"_qs));
-    QCOMPARE(b.channels[2][FieldFreq], canon(u"866.5375"_qs));
+    QCOMPARE(b.channels[4][FieldFreq], u"866.0375"_qs);
+    QCOMPARE(b.channels[1][FieldFreq], u"866.2875"_qs);
+    QCOMPARE(b.channels[2][FieldFreq], u"866.5375"_qs);
     QCOMPARE(num_value(b.channels[3][FieldFreq]), 0.0); // LCN 3 is the unticked site's
     QCOMPARE(b.channels[4][FieldTrunk], u"1"_qs);
     QCOMPARE(b.talkgroups[1][TgId], u"2049"_qs);
@@ -169,7 +160,7 @@ void TestRRImportCli::importsTrunkedSystem()
     QVERIFY2(r.out.contains(u"Edacs/LTR LCN warning: Warning: You selected more than one site"_qs),
              qPrintable(r.out));
     mem = readOutput(QStringLiteral("edacs-all.rsm"));
-    QCOMPARE(mem.banks[0].channels[3][FieldFreq], canon(u"867.0125"_qs));
+    QCOMPARE(mem.banks[0].channels[3][FieldFreq], u"867.0125"_qs);
     QCOMPARE(mem.banks[0].talkgroups[1][TgTag], u"Fire Dispatch & "_qs);
 }
 

@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -77,6 +78,26 @@ QString elementText(const QByteArray &xml, QStringView local)
     return QString();
 }
 
+// Answers every POST with a well-formed envelope, but only after the waiting time it was given.
+class LateTransport : public HttpTransport
+{
+public:
+    HttpReply get(const QUrl &, const QString &, const QString &) override { return {}; }
+    HttpReply post(const QUrl &, const QByteArray &, const QByteArray &) override
+    {
+        QThread::msleep(m_limitMs + 50);
+        HttpReply r;
+        r.status = 200;
+        r.body = "<E:Envelope xmlns:E=\"http://schemas.xmlsoap.org/soap/envelope/\"><E:Body>"
+                 "<getUserDataResponse/></E:Body></E:Envelope>";
+        return r;
+    }
+    void setLimits(int timeoutMs, qint64) override { m_limitMs = timeoutMs; }
+
+private:
+    int m_limitMs = 0;
+};
+
 } // namespace
 
 class TestSoapClient : public QObject
@@ -110,6 +131,7 @@ private slots:
     void readingPastTheDeadlineStops();
     void callFailures_data();
     void callFailures();
+    void answerReadAfterTheTimeOutIsATimeOut();
     void unexpectedReturnKeepsTarget();
     void missingOperationSendsNothing();
     void overlappingCallsAreRefused();
@@ -782,6 +804,26 @@ void TestSoapClient::callFailures()
     QVERIFY2(client.messages().first().startsWith(message), qPrintable(client.messages().first()));
     QCOMPARE(rr.countyInfo.countyName, QStringLiteral("before"));
     QVERIFY(!QFile::exists(client.faultLogFile()));
+}
+
+// A reply that came in time for the transport but was read after the call's time-out is reported
+// as the time-out, with the configured waiting time.
+void TestSoapClient::answerReadAfterTheTimeOutIsATimeOut()
+{
+    RRTestService service;
+    QTemporaryDir dir;
+    SoapConfig c = testConfig(service, dir);
+    c.endpoint = QStringLiteral("http://127.0.0.1:1/soap2/");
+    c.timeoutMs = 200;
+    writeFile(c.dataFolder + QStringLiteral("/RR_Soap.wsdl"), fixtureWsdl());
+    LateTransport late;
+    SoapClient client(c, &late);
+    QVERIFY(client.InitSoap());
+    RRService rr(client);
+
+    QVERIFY(!rr.getUserData());
+    QCOMPARE(client.messages(),
+             QStringList{QStringLiteral("Oeps, an error occurred: 4 - No answer within 0.2 s")});
 }
 
 void TestSoapClient::unexpectedReturnKeepsTarget()

@@ -226,7 +226,9 @@ void FrmImportRR::buildUi()
     const QString viewCaptions[3] = {QStringLiteral("Trunk Systems"),
                                      QStringLiteral("Conventional Frequencies"),
                                      QStringLiteral("Agencies")};
-    for (int i : {ViewConventional, ViewAgencies, ViewTrunk}) {
+    for (ImportView v :
+         {ImportView::Conventional, ImportView::Agencies, ImportView::TrunkSystems}) {
+        const int i = int(v);
         m_viewButtons[i] = new QRadioButton(viewCaptions[i], this);
         m_viewButtons[i]->setEnabled(false);
         m_viewGroup->addButton(m_viewButtons[i], i);
@@ -276,6 +278,7 @@ void FrmImportRR::buildUi()
     auto *tagTab = new QWidget;
     auto *tagLayout = new QVBoxLayout(tagTab);
     m_removeSpaces = new QCheckBox(QStringLiteral("Automatically Remove Spaces from Tags"), tagTab);
+    // Shown and stored only: a tag of 16 characters or fewer is never changed anyway.
     m_keepShort =
         new QCheckBox(QStringLiteral("Do not modify tags smaller than 16 characters"), tagTab);
     m_displayTags = new QCheckBox(QStringLiteral("Use Display tags (if available)"), tagTab);
@@ -355,7 +358,7 @@ void FrmImportRR::buildUi()
     connect(m_list, &QComboBox::activated, this, &FrmImportRR::onListChosen);
     connect(m_viewGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
-            onViewChosen(id);
+            onViewChosen(ImportView(id));
     });
     connect(m_viewCounty, &QPushButton::clicked, this, &FrmImportRR::onView);
     connect(m_viewList, &QPushButton::clicked, this, &FrmImportRR::onView);
@@ -383,9 +386,9 @@ void FrmImportRR::buildUi()
         {m_state, "state"},
         {m_county, "county"},
         {m_list, "list"},
-        {m_viewButtons[ViewTrunk], "viewTrunk"},
-        {m_viewButtons[ViewConventional], "viewConventional"},
-        {m_viewButtons[ViewAgencies], "viewAgencies"},
+        {viewButton(ImportView::TrunkSystems), "viewTrunk"},
+        {viewButton(ImportView::Conventional), "viewConventional"},
+        {viewButton(ImportView::Agencies), "viewAgencies"},
         {m_tree, "tree"},
         {m_tgTree, "tgTree"},
         {selectAll, "selectAll"},
@@ -672,45 +675,59 @@ void FrmImportRR::onCountryChosen()
     m_state->setCurrentIndex(0);
 }
 
-void FrmImportRR::clearBelowState()
+void FrmImportRR::clearListAndTrees()
 {
     {
-        const QSignalBlocker b1(m_county);
-        const QSignalBlocker b2(m_list);
-        m_county->clear();
-        m_list->clear();
-    }
-    m_list->setProperty("available", false);
-    m_list->setEnabled(false);
-    m_viewCounty->setEnabled(false);
-    m_viewList->setEnabled(false);
-    {
+        const QSignalBlocker b(m_list);
         const QSignalBlocker b1(m_tree);
         const QSignalBlocker b2(m_tgTree);
+        m_list->clear();
         m_tree->clear();
         m_tgTree->clear();
     }
     m_tables.clear();
     m_counter->setText(QStringLiteral("0 / 0"));
-    m_agencyName->clear();
 }
 
-void FrmImportRR::onStateChosen(int index)
+void FrmImportRR::disableViewButtons()
 {
     for (QRadioButton *b : m_viewButtons) {
         b->setProperty("available", false);
         b->setEnabled(false);
     }
+}
+
+void FrmImportRR::untickViewButtons()
+{
     m_viewGroup->setExclusive(false);
     for (QRadioButton *b : m_viewButtons)
         b->setChecked(false);
     m_viewGroup->setExclusive(true);
-    m_viewType = -1;
+    m_viewType.reset();
+}
+
+void FrmImportRR::clearBelowState()
+{
+    {
+        const QSignalBlocker b(m_county);
+        m_county->clear();
+    }
+    clearListAndTrees();
+    m_list->setProperty("available", false);
+    m_list->setEnabled(false);
+    m_viewCounty->setEnabled(false);
+    m_viewList->setEnabled(false);
+    m_agencyName->clear();
+}
+
+void FrmImportRR::onStateChosen(int index)
+{
+    disableViewButtons();
+    untickViewButtons();
     if (index <= 0 || m_busy || m_closeWhenIdle)
         return;
     setStatus(QStringLiteral("Wait retrieving data from database.."));
     clearBelowState();
-    m_browseLevel = 1;
     setBusy(true);
     m_rr.getStateInfo(m_state->itemData(index).toInt());
     setBusy(false);
@@ -727,72 +744,50 @@ void FrmImportRR::onStateChosen(int index)
         m_county->setCurrentIndex(0);
     }
     setStatus(QStringLiteral("Please select County or Agency"));
-    m_viewButtons[ViewTrunk]->setProperty("available", !m_rr.stateInfo.trsList.isEmpty());
-    m_viewButtons[ViewAgencies]->setProperty("available", !m_rr.stateInfo.agencyList.isEmpty());
+    viewButton(ImportView::TrunkSystems)
+        ->setProperty("available", !m_rr.stateInfo.trsList.isEmpty());
+    viewButton(ImportView::Agencies)
+        ->setProperty("available", !m_rr.stateInfo.agencyList.isEmpty());
     updateViewButtons();
-    if (m_viewButtons[ViewAgencies]->isEnabled())
-        m_viewButtons[ViewAgencies]->setChecked(true);
-    else if (m_viewButtons[ViewTrunk]->isEnabled())
-        m_viewButtons[ViewTrunk]->setChecked(true);
+    if (viewButton(ImportView::Agencies)->isEnabled())
+        viewButton(ImportView::Agencies)->setChecked(true);
+    else if (viewButton(ImportView::TrunkSystems)->isEnabled())
+        viewButton(ImportView::TrunkSystems)->setChecked(true);
 }
 
 void FrmImportRR::onCountyChosen(int index)
 {
-    for (QRadioButton *b : m_viewButtons) {
-        b->setProperty("available", false);
-        b->setEnabled(false);
-    }
+    disableViewButtons();
     m_viewCounty->setEnabled(index > 0);
     if (index <= 0 || m_busy || m_closeWhenIdle)
         return;
     setStatus(QStringLiteral("Wait retrieving data from database..."));
-    m_browseLevel = 2;
-    {
-        const QSignalBlocker b(m_list);
-        m_list->clear();
-        const QSignalBlocker b1(m_tree);
-        const QSignalBlocker b2(m_tgTree);
-        m_tree->clear();
-        m_tgTree->clear();
-    }
-    m_tables.clear();
-    m_counter->setText(QStringLiteral("0 / 0"));
+    clearListAndTrees();
     setBusy(true);
     m_rr.getCountyInfo(m_county->itemData(index).toInt());
     setBusy(false);
     m_list->addItem(QStringLiteral(">>>  Select  <<<"), -1);
-    m_viewButtons[ViewTrunk]->setProperty("available", !m_rr.countyInfo.trsList.isEmpty());
-    m_viewButtons[ViewConventional]->setProperty("available", !m_rr.countyInfo.cats.isEmpty());
-    m_viewButtons[ViewAgencies]->setProperty("available", !m_rr.countyInfo.agencyList.isEmpty());
+    viewButton(ImportView::TrunkSystems)
+        ->setProperty("available", !m_rr.countyInfo.trsList.isEmpty());
+    viewButton(ImportView::Conventional)->setProperty("available", !m_rr.countyInfo.cats.isEmpty());
+    viewButton(ImportView::Agencies)
+        ->setProperty("available", !m_rr.countyInfo.agencyList.isEmpty());
     // The view is chosen again for the county.
-    m_viewGroup->setExclusive(false);
-    for (QRadioButton *b : m_viewButtons)
-        b->setChecked(false);
-    m_viewGroup->setExclusive(true);
-    m_viewType = -1;
+    untickViewButtons();
     setStatus(QStringLiteral("Done"));
 }
 
-void FrmImportRR::onViewChosen(int type)
+void FrmImportRR::onViewChosen(ImportView type)
 {
     if (m_busy || m_closeWhenIdle)
         return;
     m_viewType = type;
     const bool countyChosen = m_county->currentIndex() > 0;
-    {
-        const QSignalBlocker b(m_list);
-        m_list->clear();
-        const QSignalBlocker b1(m_tree);
-        const QSignalBlocker b2(m_tgTree);
-        m_tree->clear();
-        m_tgTree->clear();
-    }
-    m_tables.clear();
-    m_counter->setText(QStringLiteral("0 / 0"));
+    clearListAndTrees();
     m_viewList->setEnabled(false);
-    m_tgPane->setVisible(type == ViewTrunk);
+    m_tgPane->setVisible(type == ImportView::TrunkSystems);
     bool listEnabled = true;
-    if (type == ViewTrunk) {
+    if (type == ImportView::TrunkSystems) {
         m_listCaption->setText(QStringLiteral("Trunk Systems:"));
         const QList<RRTrsSummary> &systems =
             countyChosen ? m_rr.countyInfo.trsList : m_rr.stateInfo.trsList;
@@ -803,10 +798,9 @@ void FrmImportRR::onViewChosen(int type)
                          [](const auto &a, const auto &b) { return a.first < b.first; });
         for (const auto &e : entries)
             m_list->addItem(e.first, e.second);
-    } else if (type == ViewConventional) {
+    } else if (type == ImportView::Conventional) {
         listEnabled = false;
         m_listCaption->setText(QStringLiteral("Agency:"));
-        m_browseLevel = 3;
         buildConventionalTree(m_rr.countyInfo.cats);
     } else {
         m_listCaption->setText(QStringLiteral("Agency:"));
@@ -830,8 +824,9 @@ void FrmImportRR::onListChosen(int index)
         return;
     setStatus(QStringLiteral("Wait retrieving data from database....."));
     const int id = m_list->itemData(index).toInt();
-    if (m_viewType == ViewTrunk) {
-        buildTrunkedSystem(id);
+    bool complete = false;
+    if (m_viewType == ImportView::TrunkSystems) {
+        complete = buildTrunkedSystem(id);
     } else {
         // A failed call must not leave the previous agency's frequencies to be imported.
         m_rr.agencyInfo = RRAgencyInfo();
@@ -839,12 +834,12 @@ void FrmImportRR::onListChosen(int index)
         const bool ok = m_rr.getAgencyInfo(id);
         setBusy(false);
         if (ok)
-            buildConventionalTree(m_rr.agencyInfo.cats);
+            complete = buildConventionalTree(m_rr.agencyInfo.cats);
         else
             setStatus(QStringLiteral("The agency could not be read."));
     }
-    if (!statusText().startsWith(QStringLiteral("The ")) &&
-        !statusText().startsWith(QStringLiteral("Cancelled")))
+    // A failed or cancelled build keeps its own status.
+    if (complete)
         setStatus(QStringLiteral("Done"));
 }
 
@@ -856,7 +851,7 @@ bool FrmImportRR::progress(int done, int total)
     return !m_cancel;
 }
 
-void FrmImportRR::buildConventionalTree(QList<RRCategory> &cats)
+bool FrmImportRR::buildConventionalTree(QList<RRCategory> &cats)
 {
     m_cancel = false;
     m_progress->setValue(0);
@@ -877,9 +872,10 @@ void FrmImportRR::buildConventionalTree(QList<RRCategory> &cats)
                                  "so far."));
     else
         setStatus(QStringLiteral("Done...."));
+    return r == FetchResult::Done;
 }
 
-void FrmImportRR::buildTrunkedSystem(qint32 sid)
+bool FrmImportRR::buildTrunkedSystem(qint32 sid)
 {
     // Each list starts empty, so a failed call never leaves another system's data behind.
     m_rr.sites.clear();
@@ -892,7 +888,7 @@ void FrmImportRR::buildTrunkedSystem(qint32 sid)
     setBusy(false);
     if (!ok) {
         setStatus(QStringLiteral("The trunked system could not be read."));
-        return;
+        return false;
     }
     set_system_details(m_system, m_rr.trsDetails, m_rr.systemTypes, m_rr.systemFlavors,
                        m_rr.systemVoices);
@@ -919,6 +915,7 @@ void FrmImportRR::buildTrunkedSystem(qint32 sid)
                                  "so far."));
     else
         setStatus(QStringLiteral("Done..."));
+    return r == FetchResult::Done;
 }
 
 void FrmImportRR::fillTree(QTreeWidget *tree, const ImportNode &root, bool showRoot)
@@ -953,16 +950,17 @@ void FrmImportRR::onItemChanged(QTreeWidgetItem *item, int column)
         const QSignalBlocker block(tree);
         setChildrenChecked(item, item->checkState(0));
     }
-    if ((tree == m_tree && (m_viewType == ViewConventional || m_viewType == ViewAgencies)) ||
+    if ((tree == m_tree &&
+         (m_viewType == ImportView::Conventional || m_viewType == ImportView::Agencies)) ||
         tree == m_tgTree)
         m_recountTimer.start();
 }
 
 void FrmImportRR::recount()
 {
-    QTreeWidget *tree = m_viewType == ViewTrunk ? m_tgTree : m_tree;
+    QTreeWidget *tree = m_viewType == ImportView::TrunkSystems ? m_tgTree : m_tree;
     const QString prefix =
-        m_viewType == ViewTrunk ? QStringLiteral("tgr-") : QStringLiteral("cvfr-");
+        m_viewType == ImportView::TrunkSystems ? QStringLiteral("tgr-") : QStringLiteral("cvfr-");
     int ticked = 0, all = 0;
     forEachItem(tree, [&](QTreeWidgetItem *it) {
         // Leaves are the frequencies and talkgroups ("...d<n>"), not an empty (sub)category.
@@ -991,10 +989,10 @@ void FrmImportRR::copyTicksToTables()
 
 void FrmImportRR::onImport()
 {
-    if (m_busy || m_viewType < 0)
+    if (m_busy || !m_viewType)
         return;
     copyTicksToTables();
-    if (m_viewType == ViewConventional)
+    if (m_viewType == ImportView::Conventional)
         m_agencyName->setText(m_county->currentText());
     else if (m_list->currentIndex() > 0)
         m_agencyName->setText(m_list->currentText());
@@ -1002,8 +1000,8 @@ void FrmImportRR::onImport()
     ImportOptions o;
     o.bank = m_bank->currentIndex();
     o.startText = m_start->text();
-    o.tags = TagOptions{m_removeSpaces->isChecked(), m_keepShort->isChecked(),
-                        m_displayTags->isChecked(), m_upper->isChecked()};
+    o.tags =
+        TagOptions{m_removeSpaces->isChecked(), m_displayTags->isChecked(), m_upper->isChecked()};
     o.primaryCc = m_ccPrimary->isChecked();
     o.alternateCc = m_ccAlternate->isChecked();
     o.useTagFilters = m_useroptc1 == u"1";
@@ -1014,7 +1012,7 @@ void FrmImportRR::onImport()
     o.customName = m_customName->text();
 
     ImportOutcome outcome;
-    const ImportView view = ImportView(m_viewType);
+    const ImportView view = *m_viewType;
     m_host.runTableCommand(QStringLiteral("Import"), [&](Memory &mem, int) {
         ImportSelection(mem, m_tables, view, m_system, o, outcome);
     });
@@ -1025,7 +1023,6 @@ void FrmImportRR::onImport()
         m_agencyName->setText(outcome.agencyNameShown);
     if (o.nameChoice == BankNameChoice::Custom)
         m_customName->setText(outcome.customNameShown);
-    m_host.updateBankCaptions();
     fillBankList(o.bank);
 }
 
@@ -1036,7 +1033,7 @@ void FrmImportRR::onCopyToClipboard()
     const auto line = [&text](const QStringList &cols) {
         text += cols.join(u'\t') + QStringLiteral("\r\n");
     };
-    if (m_viewType == ViewTrunk) {
+    if (m_viewType == ImportView::TrunkSystems) {
         line({QStringLiteral("#"), QStringLiteral("Talkgroup:"), QStringLiteral("Description:"),
               QStringLiteral("Display:"), QStringLiteral("Group:"), QStringLiteral("Subfleet:"),
               QString()});
@@ -1065,8 +1062,9 @@ void FrmImportRR::onView()
         if (m_list->currentIndex() <= 0)
             return;
         const QString id = QString::number(m_list->currentData().toInt());
-        path = m_viewType == ViewTrunk ? QStringLiteral("/modules.php?name=TRSDB&sid=") + id
-                                       : QStringLiteral("/modules.php?name=RR&aid=") + id;
+        path = m_viewType == ImportView::TrunkSystems
+                   ? QStringLiteral("/modules.php?name=TRSDB&sid=") + id
+                   : QStringLiteral("/modules.php?name=RR&aid=") + id;
     }
     const QUrl url(kSiteHost + path);
     if (urlOpener())

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -69,8 +70,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum ViewType { ViewTrunk = 0, ViewConventional = 1, ViewAgencies = 2 };
-
     void buildUi();
     void readSettings();
     void writeSettings();
@@ -85,7 +84,7 @@ private:
     void onCountryChosen();
     void onStateChosen(int index);
     void onCountyChosen(int index);
-    void onViewChosen(int type);
+    void onViewChosen(ImportView type);
     void onListChosen(int index);
     void onImport();
     void onCopyToClipboard();
@@ -94,9 +93,15 @@ private:
     void onItemChanged(QTreeWidgetItem *item, int column);
     void recount();
 
+    // Empties the list, both trees and the import tables (no signals), counter "0 / 0".
+    void clearListAndTrees();
+    // The view buttons unavailable and disabled; untickViewButtons leaves no view chosen.
+    void disableViewButtons();
+    void untickViewButtons();
     void clearBelowState();
-    void buildConventionalTree(QList<RRCategory> &cats);
-    void buildTrunkedSystem(qint32 sid);
+    // True when the whole tree was built (not failed, not cancelled).
+    bool buildConventionalTree(QList<RRCategory> &cats);
+    bool buildTrunkedSystem(qint32 sid);
     void fillTree(QTreeWidget *tree, const ImportNode &root, bool showRoot);
     bool progress(int done, int total);
     void copyTicksToTables();
@@ -112,8 +117,7 @@ private:
 
     ImportTables m_tables;
     SystemDetails m_system;
-    int m_viewType = -1;
-    int m_browseLevel = 0;
+    std::optional<ImportView> m_viewType; // none until a view button is ticked
     bool m_opening = true;
     bool m_busy = false;
     bool m_cancel = false;
@@ -135,7 +139,8 @@ private:
     QLabel *m_listCaption = nullptr;
     QComboBox *m_list = nullptr;
     QPushButton *m_viewList = nullptr;
-    QRadioButton *m_viewButtons[3] = {};
+    QRadioButton *m_viewButtons[3] = {}; // by ImportView
+    QRadioButton *viewButton(ImportView v) const { return m_viewButtons[int(v)]; }
     QButtonGroup *m_viewGroup = nullptr;
     QTabWidget *m_tabs = nullptr;
     QTreeWidget *m_tree = nullptr;

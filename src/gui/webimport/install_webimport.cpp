@@ -3,18 +3,13 @@
 #include "gui/shell/command_host.h"
 #include "gui/webimport/frm_import_rr.h"
 
-#include <QAction>
 #include <QPointer>
 
 namespace jov {
 
 void installWebImport(CommandHost &host)
 {
-    QAction *action = host.action(QStringLiteral("webservice"));
-    if (!action)
-        return;
-    action->setEnabled(true);
-    QObject::connect(action, &QAction::triggered, action, [&host] {
+    enableCommand(host, QStringLiteral("webservice"), host.dialogParent(), [&host] {
         static QPointer<FrmImportRR> window;
         if (!window) {
             // Modeless beside the main window; it deletes itself when closed.

@@ -66,13 +66,4 @@ void KeychainPasswordStore::write(const QString &user, const QString &password, 
     job->start();
 }
 
-void KeychainPasswordStore::remove(const QString &user)
-{
-    auto *job = new QKeychain::DeletePasswordJob(kService);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(user);
-    job->start();
-}
-
 } // namespace jov

@@ -21,7 +21,6 @@ public:
     virtual ~PasswordStore() = default;
     virtual void read(const QString &user, ReadDone done) = 0;
     virtual void write(const QString &user, const QString &password, WriteDone done) = 0;
-    virtual void remove(const QString &user) = 0;
 
     // The store windows get: the system's credential store, or what a test installed.
     static std::unique_ptr<PasswordStore> create();
@@ -34,7 +33,6 @@ class KeychainPasswordStore : public PasswordStore
 public:
     void read(const QString &user, ReadDone done) override;
     void write(const QString &user, const QString &password, WriteDone done) override;
-    void remove(const QString &user) override;
 };
 
 } // namespace jov
