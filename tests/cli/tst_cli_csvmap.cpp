@@ -10,11 +10,11 @@
 using namespace jov;
 
 namespace {
-using Run = CliRun;
+using Run = jovtest::CliRun;
 
 Run cli(const QStringList &args)
 {
-    return runCli(QStringList{u"csvmap"_qs} + args);
+    return jovtest::run_cli_bytes(QStringList{u"csvmap"_qs} + args);
 }
 
 QString fixture(const char *name)

@@ -10,11 +10,11 @@
 using namespace jov;
 
 namespace {
-using Run = CliRun;
+using Run = jovtest::CliRun;
 
 Run cli(const QStringList &args)
 {
-    return runCli(args);
+    return jovtest::run_cli_bytes(args);
 }
 
 QString freqOf(const Memory &m, int bank, int ch)

@@ -1,6 +1,7 @@
 // jov433-cli export-csv and print: the bytes of the export, and a printed PDF read back with
 // poppler's pdftotext.
-#include <QProcess>
+#include "cli_run.h"
+
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -11,29 +12,16 @@
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = jovtest::CliRun;
 
 Run run(const QString &program, const QStringList &args)
 {
-    QProcess p;
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.code = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return jovtest::run_program(program, args);
 }
 
 Run cli(const QStringList &args)
 {
-    return run(QStringLiteral(JOV_BINARY_DIR "/src/cli/jov433-cli"), args);
+    return jovtest::run_cli_bytes(args);
 }
 
 // A small channel data file as the program writes it: bank 3 holds channel 207 (trunk on,

@@ -2,14 +2,14 @@
 
 // Starts pro433-sim for a test and hands out the pseudo-terminal it serves.
 
+#include "../cli/cli_run.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 
 // pro433-sim needs pseudo-terminals: there is none on Windows.
@@ -25,11 +25,6 @@ inline QString sim_program()
 {
     return QStringLiteral(JOV_BINARY_DIR "/tools/scanner-sim/pro433-sim");
 }
-inline QString cli_program()
-{
-    return QStringLiteral(JOV_BINARY_DIR "/src/cli/jov433-cli");
-}
-
 class SimProcess
 {
 public:
@@ -76,37 +71,6 @@ private:
     QProcess m_proc;
     QString m_device;
 };
-
-struct CliResult
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs jov433-cli to its end. Its home, data and configuration folders are a temporary folder of
-// this test run, so its default settings and backups never touch the user's.
-inline CliResult run_cli(const QStringList &args, int timeoutMs = 120000)
-{
-    static QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(cli_program(), args);
-    CliResult r;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitCode();
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
 
 inline QString read_text_file(const QString &path)
 {

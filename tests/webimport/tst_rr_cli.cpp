@@ -1,11 +1,10 @@
 // jov433-cli rr against the local test service: the record as JSON, faults and usage errors.
+#include "../cli/cli_run.h"
 #include "test_helpers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QSignalSpy>
 #include <QTest>
 
 class TestRRCli : public QObject
@@ -20,14 +19,6 @@ private slots:
     void reportsFailures();
 
 private:
-    struct Result
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
-    // Runs the tool while this process keeps serving (the event loop runs during the wait).
-    Result run(const QStringList &args);
     QStringList common() const;
 
     RRTestService m_service;
@@ -58,24 +49,6 @@ QStringList TestRRCli::common() const
             m_service.appKey,
             QStringLiteral("--cache"),
             m_dir.path() + QStringLiteral("/cache")};
-}
-
-TestRRCli::Result TestRRCli::run(const QStringList &args)
-{
-    Result r;
-    QProcess p;
-    QSignalSpy finished(&p, &QProcess::finished);
-    p.start(QStringLiteral(JOV_BINARY_DIR "/src/cli/jov433-cli"), args);
-    if (!p.waitForStarted(5000))
-        return r;
-    if (!finished.wait(30000)) {
-        p.kill();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
 }
 
 void TestRRCli::printsRecords_data()
@@ -109,8 +82,8 @@ void TestRRCli::printsRecords()
     QFETCH(QString, path);
     QFETCH(QString, value);
 
-    const Result r = run(common() + call);
-    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const jovtest::CliRun r = jovtest::run_cli_bytes(common() + call);
+    QVERIFY2(r.code == 0, r.err.constData());
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
     QVERIFY2(error.error == QJsonParseError::NoError, r.out.constData());
@@ -153,8 +126,8 @@ void TestRRCli::reportsFailures()
     QFETCH(int, exitCode);
     QFETCH(QString, stderrText);
 
-    const Result r = run(common() + args);
-    QCOMPARE(r.exitCode, exitCode);
+    const jovtest::CliRun r = jovtest::run_cli_bytes(common() + args);
+    QCOMPARE(r.code, exitCode);
     QVERIFY2(QString::fromUtf8(r.err).contains(stderrText), r.err.constData());
     QVERIFY(r.out.isEmpty());
 }

@@ -1,12 +1,11 @@
 // jov433-cli rr-import against the local test service: a county's frequencies and a trunked
 // system's sites and talkgroups imported into a channel data file.
+#include "../cli/cli_run.h"
 #include "test_helpers.h"
 
 #include "core/files/channel_file.h"
 #include "core/memory/numbers.h"
 
-#include <QProcess>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace jov;
@@ -23,13 +22,6 @@ private slots:
     void refusalsAndErrors();
 
 private:
-    struct Result
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    Result run(const QStringList &args);
     QStringList common(const QString &output) const;
     Memory readOutput(const QString &path);
 
@@ -59,22 +51,6 @@ void TestRRImportCli::initTestCase()
     m_input = m_dir.path() + QStringLiteral("/in.rsm");
     QString error;
     QVERIFY2(write_channel_file(mem, m_input, &error), qPrintable(error));
-}
-
-TestRRImportCli::Result TestRRImportCli::run(const QStringList &args)
-{
-    Result r;
-    QProcess p;
-    QSignalSpy finished(&p, &QProcess::finished);
-    p.start(QStringLiteral(JOV_BINARY_DIR "/src/cli/jov433-cli"), args);
-    if (!p.waitForStarted(5000) || !finished.wait(30000)) {
-        p.kill();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
 }
 
 QStringList TestRRImportCli::common(const QString &output) const
@@ -108,7 +84,7 @@ Memory TestRRImportCli::readOutput(const QString &name)
 
 void TestRRImportCli::importsCountyFrequencies()
 {
-    const Result r = run(
+    const jovtest::CliResult r = jovtest::run_cli(
         common(QStringLiteral("county.rsm")) +
         QStringList{"--county", "1", "--bank", "3", "--all", "--display-tags", "--name", "agency"});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -134,7 +110,7 @@ void TestRRImportCli::importsCountyFrequencies()
 void TestRRImportCli::importsTrunkedSystem()
 {
     // One EDACS site ticked by its key: its channels by LCN, the talkgroups of category 1.
-    Result r = run(common(QStringLiteral("edacs.rsm")) +
+    jovtest::CliResult r = jovtest::run_cli(common(QStringLiteral("edacs.rsm")) +
                    QStringList{"--system", "300", "--bank", "1", "--tick", "cc1s1,c2s1", "--name",
                                "custom:Fire, EDACS", "--display-tags", "--primary-cc"});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -154,7 +130,7 @@ void TestRRImportCli::importsTrunkedSystem()
     QCOMPARE(b.talkgroups[3][TgId], u"777"_qs);
 
     // Every row: both sites, so the LCN warning is printed and the import still runs.
-    r = run(common(QStringLiteral("edacs-all.rsm")) +
+    r = jovtest::run_cli(common(QStringLiteral("edacs-all.rsm")) +
             QStringList{"--system", "300", "--bank", "1", "--all"});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.out.contains(u"Edacs/LTR LCN warning: Warning: You selected more than one site"_qs),
@@ -196,7 +172,7 @@ void TestRRImportCli::refusalsAndErrors()
     QFETCH(int, exitCode);
     QFETCH(QString, text);
     const QString output = QStringLiteral("refused-%1.rsm").arg(QTest::currentDataTag());
-    const Result r = run(common(output) + args);
+    const jovtest::CliResult r = jovtest::run_cli(common(output) + args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2((r.out + r.err).contains(text), qPrintable(r.out + r.err));
     QVERIFY(!QFile::exists(m_dir.path() + u'/' + output));
