@@ -1,19 +1,15 @@
 // CSV mapper: "Open" of a 14,500-line frequency list with every line filter ticked, labelling
 // included; then the same through the window, drawing its grid once (offscreen).
 #include "core/csvmapper/csv_mapper.h"
-#include "core/prompter.h"
-#include "core/settings/folders.h"
-#include "core/settings/registry_store.h"
 #include "gui/csvmapper/csv_mapper_window.h"
-#include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
-#include "gui/shell/main_window.h"
+
+#include "window_bench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -75,31 +71,12 @@ void BM_CsvOpen14500(benchmark::State &state)
 }
 BENCHMARK(BM_CsvOpen14500)->Unit(benchmark::kMillisecond);
 
-// Waits until a widget has been painted once.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 void BM_CsvMapperWindowOpen14500(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString path = writeList(dir);
-    Folders folders = Folders::under(dir.path() + QStringLiteral("/docs"),
-                                     dir.path() + QStringLiteral("/appdata"));
-    RegistryStore registry = RegistryStore::onFile(dir.path() + QStringLiteral("/registry.ini"));
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MainWindow main(folders, registry, prompter, dialogs);
-    main.startUp();
-    auto *window = new CsvMapperWindow(main, &main);
+    jovbench::WindowEnv env;
+    const QString path = writeList(env.dir);
+    const std::unique_ptr<MainWindow> main = env.startWindow();
+    auto *window = new CsvMapperWindow(*main, main.get());
     window->show();
     window->findChild<QWidget *>(QStringLiteral("filterFrequency"))->setProperty("checked", true);
     window->findChild<QWidget *>(QStringLiteral("filterDigits"))->setProperty("checked", true);
@@ -112,7 +89,7 @@ void BM_CsvMapperWindowOpen14500(benchmark::State &state)
         state.PauseTiming();
         window->setTable(csv_new_table());
         QCoreApplication::processEvents();
-        PaintWatch watch;
+        jovbench::PaintWatch watch;
         window->trunkgrid()->viewport()->installEventFilter(&watch);
         state.ResumeTiming();
         window->openFile(path);
@@ -132,12 +109,7 @@ BENCHMARK(BM_CsvMapperWindowOpen14500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    jovbench::prepareWindowBenchmarks();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return jovbench::runBenchmarks(argc, argv);
 }

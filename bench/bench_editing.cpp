@@ -3,18 +3,13 @@
 #include "core/document.h"
 #include "core/memory/freq_rules.h"
 #include "core/memory/sort_dups.h"
-#include "core/prompter.h"
-#include "core/settings/folders.h"
-#include "core/settings/registry_store.h"
-#include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
-#include "gui/shell/main_window.h"
+
+#include "window_bench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -67,20 +62,14 @@ void BM_SortFullBank(benchmark::State &state)
 }
 BENCHMARK(BM_SortFullBank)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-struct Env
+// A shown main window holding the full memory.
+struct Env : jovbench::WindowEnv
 {
-    QTemporaryDir dir;
-    Folders folders = Folders::under(dir.path() + QStringLiteral("/docs"),
-                                     dir.path() + QStringLiteral("/appdata"));
-    RegistryStore registry = RegistryStore::onFile(dir.path() + QStringLiteral("/registry.ini"));
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
     std::unique_ptr<MainWindow> window;
 
     MainWindow &open()
     {
-        window = std::make_unique<MainWindow>(folders, registry, prompter, dialogs);
-        window->startUp();
+        window = startWindow();
         window->resize(1200, 800);
         window->show();
         window->document().mem = fullMemory();
@@ -128,12 +117,7 @@ BENCHMARK(BM_SortThenBankSwitch)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    jovbench::prepareWindowBenchmarks();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return jovbench::runBenchmarks(argc, argv);
 }

@@ -4,19 +4,14 @@
 // `bench_gui --screenshot <file.png>` instead writes a picture of the main window with some
 // channels filled (used for docs/screenshot.png).
 #include "gui/memory/memory_grid_editor.h"
-#include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
-#include "core/prompter.h"
-#include "core/settings/folders.h"
-#include "core/settings/registry_store.h"
-#include "gui/shell/main_window.h"
+
+#include "window_bench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPixmap>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstring>
@@ -25,36 +20,6 @@
 using namespace jov;
 
 namespace {
-
-// Waits until a widget has been painted once.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-struct Env
-{
-    QTemporaryDir dir;
-    Folders folders = Folders::under(dir.path() + QStringLiteral("/docs"),
-                                     dir.path() + QStringLiteral("/appdata"));
-    RegistryStore registry = RegistryStore::onFile(dir.path() + QStringLiteral("/registry.ini"));
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-
-    std::unique_ptr<MainWindow> open()
-    {
-        auto w = std::make_unique<MainWindow>(folders, registry, prompter, dialogs);
-        w->startUp();
-        return w;
-    }
-};
 
 void fillBank(MainWindow &w, int bank, int seed)
 {
@@ -78,10 +43,10 @@ void fillBank(MainWindow &w, int bank, int seed)
 
 void BM_StartUpToFirstPaint(benchmark::State &state)
 {
-    Env env;
+    jovbench::WindowEnv env;
     for (auto _ : state) {
-        auto w = env.open();
-        PaintWatch watch;
+        auto w = env.startWindow();
+        jovbench::PaintWatch watch;
         w->memtabel()->viewport()->installEventFilter(&watch);
         w->show();
         while (!watch.painted)
@@ -98,8 +63,8 @@ BENCHMARK(BM_StartUpToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 void BM_Vultabel2(benchmark::State &state)
 {
-    Env env;
-    auto w = env.open();
+    jovbench::WindowEnv env;
+    auto w = env.startWindow();
     w->show();
     fillBank(*w, 0, 0);
     for (auto _ : state)
@@ -109,8 +74,8 @@ BENCHMARK(BM_Vultabel2)->Unit(benchmark::kMicrosecond);
 
 void BM_BankSwitch(benchmark::State &state)
 {
-    Env env;
-    auto w = env.open();
+    jovbench::WindowEnv env;
+    auto w = env.startWindow();
     w->resize(1200, 800);
     w->show();
     for (int b = 0; b < RealBankCount; ++b)
@@ -127,8 +92,8 @@ BENCHMARK(BM_BankSwitch)->Unit(benchmark::kMicrosecond);
 
 int screenshot(const char *path)
 {
-    Env env;
-    auto w = env.open();
+    jovbench::WindowEnv env;
+    auto w = env.startWindow();
     w->setWindowState(Qt::WindowNoState);
     w->resize(1180, 760);
     w->show();
@@ -148,14 +113,9 @@ int screenshot(const char *path)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    jovbench::prepareWindowBenchmarks();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0)
         return screenshot(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return jovbench::runBenchmarks(argc, argv);
 }
