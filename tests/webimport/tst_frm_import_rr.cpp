@@ -1,5 +1,6 @@
 // The import window against the local test service: connect, browse, tick, import into a bank
 // as one undo step, and the failures a user meets on the way.
+#include "import_window_steps.h"
 #include "test_helpers.h"
 
 #include "core/app_context.h"
@@ -156,31 +157,6 @@ template <class T> T *child(QWidget *w, const char *name)
     if (!c)
         qWarning("no child %s", name);
     return c;
-}
-
-// A user's choice in a list.
-bool choose(QComboBox *combo, const QString &text)
-{
-    const int i = combo->findText(text);
-    if (i < 0)
-        return false;
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-    return true;
-}
-
-QTreeWidgetItem *findItem(QTreeWidget *tree, const QString &startsWith)
-{
-    QTreeWidgetItem *found = nullptr;
-    std::function<void(QTreeWidgetItem *)> walk = [&](QTreeWidgetItem *it) {
-        if (!found && it->text(0).startsWith(startsWith))
-            found = it;
-        for (int i = 0; i < it->childCount(); ++i)
-            walk(it->child(i));
-    };
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        walk(tree->topLevelItem(i));
-    return found;
 }
 
 } // namespace

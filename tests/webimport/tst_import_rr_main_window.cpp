@@ -1,6 +1,7 @@
 // End to end: the main window's "RadioReference Webservice" command opens the import window, which
 // imports from the local test service into the shown bank; the main window redraws and undoes it.
 #include "../gui/gui_fixture.h"
+#include "import_window_steps.h"
 #include "rr_test_service.h"
 
 #include "gui/webimport/frm_import_rr.h"
@@ -27,24 +28,6 @@ public:
 private:
     QString m_pw;
 };
-
-bool choose(QComboBox *combo, const QString &text)
-{
-    const int i = combo ? combo->findText(text) : -1;
-    if (i < 0)
-        return false;
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-    return true;
-}
-
-QTreeWidgetItem *findItem(QTreeWidget *tree, const QString &startsWith)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->text(0).startsWith(startsWith))
-            return *it;
-    return nullptr;
-}
 
 } // namespace
 
