@@ -141,6 +141,7 @@ std::array<bool, 19> CommSession::scanports()
 #else
         const QString device = ports.value(n - 1);
 #endif
+        m_scannedDevices[size_t(n - 1)] = device;
         if (device.isEmpty())
             continue;
         m_port.setDevice(device);
@@ -165,9 +166,11 @@ void CommSession::openLink(Step onOpen)
         // A device typed under "other:" is where the user expects the scanner: try it first.
         if (!m_choice.device.isEmpty())
             candidates << m_choice.device;
+        // The devices the scan opened, by the names it found them under (a second listing
+        // could number them differently if a device came or went meanwhile).
         for (int n = 1; n <= 19; ++n)
             if (available[size_t(n - 1)]) {
-                const QString d = port_device(n);
+                const QString d = m_scannedDevices[size_t(n - 1)];
                 if (!candidates.contains(d))
                     candidates << d;
             }
@@ -637,7 +640,8 @@ void CommSession::pollBank()
     if (m_cancel)
         return;
     const qint64 count = m_port.inBufferCount();
-    if (overrun(count, QStringLiteral("channel bank %1").arg(m_bank + 1)))
+    const QString what = QStringLiteral("channel bank %1").arg(m_bank + 1);
+    if (overrun(count, what))
         return;
     if (count >= BankReplyBytes && count == m_lastCount) {
         m_tick.stop();
@@ -647,7 +651,7 @@ void CommSession::pollBank()
         after(m_pacing.bankGapMs, [this] { pickReadBank(); });
         return;
     }
-    silentTooLong(count, QStringLiteral("channel bank %1").arg(m_bank + 1), BankReplyBytes);
+    silentTooLong(count, what, BankReplyBytes);
 }
 
 void CommSession::pickReadGroupBank()
@@ -681,7 +685,8 @@ void CommSession::pollGroup()
     if (m_cancel)
         return;
     const qint64 count = m_port.inBufferCount();
-    if (overrun(count, QStringLiteral("talkgroup group %1 (bank %2)").arg(m_group).arg(m_bank + 1)))
+    const QString what = QStringLiteral("talkgroup group %1 (bank %2)").arg(m_group).arg(m_bank + 1);
+    if (overrun(count, what))
         return;
     if (count >= GroupReplyBytes) {
         m_tick.stop();
@@ -697,9 +702,7 @@ void CommSession::pollGroup()
         }
         return;
     }
-    silentTooLong(count,
-                  QStringLiteral("talkgroup group %1 (bank %2)").arg(m_group).arg(m_bank + 1),
-                  GroupReplyBytes);
+    silentTooLong(count, what, GroupReplyBytes);
 }
 
 } // namespace jov

@@ -119,10 +119,8 @@ public:
     bool running() const { return m_running; }
     Kind kind() const { return m_kind; }
     bool connected() const { return m_connected; }
-    bool cancelled() const { return m_cancel; }
     bool closingFrameSent() const { return m_closingSent; }
     QString device() const { return m_device; }
-    QString identifyReply() const { return m_identifyReply; }
     const QStringList &readLog() const { return m_readLog; }
     const QStringList &sendLog() const { return m_sendLog; }
     qint64 bytesReceived() const { return m_bytesReceived; }
@@ -156,7 +154,6 @@ private:
     void after(int ms, Step step, bool closing = false);
     void every(int ms, Step step);
     void stopSteps();
-    qint64 takeInput(QByteArray *into = nullptr);
     QByteArray input();
 
     void openLink(Step onOpen);
@@ -230,6 +227,7 @@ private:
     QElapsedTimer m_sinceChange;
     ReadReplies m_replies;
     std::array<bool, 19> m_lastScan{};
+    std::array<QString, 19> m_scannedDevices; // the device of each port number at the last scan
 };
 
 } // namespace jov

@@ -101,9 +101,7 @@ qint64 estimate_remaining_ms(qint64 totalMs, qint64 doneMs, qint64 elapsedMs)
 
 QString remaining_text(qint64 ms)
 {
-    qint64 s = (ms + 999) / 1000;
-    if (ms > 0 && s == 0)
-        s = 1;
+    const qint64 s = (ms + 999) / 1000;
     return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 

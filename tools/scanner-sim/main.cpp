@@ -172,7 +172,6 @@ int main(int argc, char **argv)
     clock.start();
     qint64 sentSince = 0;
     qint64 rateStart = 0;
-    int exitCode = 0;
     QByteArray streaming; // repeated without end while set
     while (!g_quit) {
         while (!streaming.isEmpty() && out.size() < 64 * 1024)
@@ -194,6 +193,12 @@ int main(int argc, char **argv)
                 jov::sim::SimFrame frame;
                 QStringList problems;
                 QStringList traceLines;
+                const auto logBatch = [&] {
+                    for (const QString &l : traceLines)
+                        log_line(l);
+                    for (const QString &l : problems)
+                        log_line(l);
+                };
                 while (reader.next(frame, &problems)) {
                     ++framesSeen;
                     QByteArray reply =
@@ -227,18 +232,14 @@ int main(int argc, char **argv)
                         save();
                     }
                     if (hangupAfter > 0 && framesSeen >= hangupAfter) {
-                        for (const QString &l : traceLines)
-                            log_line(l);
+                        logBatch();
                         log_line(QStringLiteral("hanging up after %1 frames").arg(framesSeen));
                         ::close(master);
                         ::close(slave);
                         return 0;
                     }
                 }
-                for (const QString &l : traceLines)
-                    log_line(l);
-                for (const QString &l : problems)
-                    log_line(l);
+                logBatch();
                 if (scanner.closingSeen()) {
                     scanner.clearClosing();
                     if (p.isSet(onceOpt))
@@ -265,5 +266,5 @@ int main(int argc, char **argv)
     save();
     ::close(master);
     ::close(slave);
-    return exitCode;
+    return 0;
 }
