@@ -436,9 +436,9 @@ int CommSession::nextSelectedBank(bool kindTicked, bool needsTrunkSystem) const
     if (!kindTicked)
         return RealBankCount;
     int b = m_bank + 1;
-    while (b < RealBankCount
-           && !(m_sel.banks[size_t(b)]
-                && (!needsTrunkSystem || num_value(m_mem->banks[size_t(b)].trunkType) > 0)))
+    while (b < RealBankCount &&
+           !(m_sel.banks[size_t(b)] &&
+             (!needsTrunkSystem || num_value(m_mem->banks[size_t(b)].trunkType) > 0)))
         ++b;
     return b;
 }
@@ -627,11 +627,12 @@ bool CommSession::overrun(qint64 count, const QString &what)
         return false;
     m_tick.stop();
     input(); // what the port holds is dropped, not kept
-    finishTransfer(Outcome::Overrun,
-                   QStringLiteral("The scanner sent more than %1 KB for %2 without end: the line is "
-                                  "faulty. Reading stopped; %2 keeps its content.")
-                       .arg(MaxReplyBytes / 1024)
-                       .arg(what));
+    finishTransfer(
+        Outcome::Overrun,
+        QStringLiteral("The scanner sent more than %1 KB for %2 without end: the line is "
+                       "faulty. Reading stopped; %2 keeps its content.")
+            .arg(MaxReplyBytes / 1024)
+            .arg(what));
     return true;
 }
 
@@ -685,7 +686,8 @@ void CommSession::pollGroup()
     if (m_cancel)
         return;
     const qint64 count = m_port.inBufferCount();
-    const QString what = QStringLiteral("talkgroup group %1 (bank %2)").arg(m_group).arg(m_bank + 1);
+    const QString what =
+        QStringLiteral("talkgroup group %1 (bank %2)").arg(m_group).arg(m_bank + 1);
     if (overrun(count, what))
         return;
     if (count >= GroupReplyBytes) {
