@@ -2,12 +2,13 @@
 
 #include "webimport/secret_mask.h"
 
+#include "core/files/safe_write.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace jov {
@@ -192,18 +193,14 @@ bool SoapClient::initSoap()
         m_wsdl = m_response;
         if (!cache.isEmpty()) {
             QDir().mkpath(m_config.dataFolder);
-            QSaveFile out(cache);
-            if (!(out.open(QIODevice::WriteOnly) && out.write(m_wsdl) == m_wsdl.size() &&
-                  out.commit()))
-                SoapLog(QStringLiteral("INITSOAP CACHE NOT WRITTEN: ") + out.errorString());
+            QString error;
+            if (!write_file_safely(cache, m_wsdl, nullptr, &error))
+                SoapLog(QStringLiteral("INITSOAP CACHE NOT WRITTEN: ") + error);
         }
     }
-    if (m_wsdl.isEmpty()) {
-        SoapLog(QStringLiteral("INITSOAP7 WSDL = empty, exit function!"));
-    } else {
-        SoapLog(QStringLiteral("INITSOAP8 calling ParseWSDL"));
-        ParseWSDL();
-    }
+    // Both ways here passed looks_like_wsdl: the text is not empty.
+    SoapLog(QStringLiteral("INITSOAP8 calling ParseWSDL"));
+    ParseWSDL();
     m_soapReady = true;
     return true;
 }
