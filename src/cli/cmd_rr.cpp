@@ -1,7 +1,6 @@
 // jov433-cli rr: one RadioReference call from the command line, the record printed as JSON.
 #include "cli/cli_common.h"
-
-#include "core/settings/folders.h"
+#include "cli/rr_login.h"
 
 #ifdef HAVE_JOV_WEBIMPORT
 
@@ -9,8 +8,6 @@
 #include "webimport/rr_service.h"
 #include "webimport/soap_client.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 
 #include <functional>
@@ -124,11 +121,6 @@ const QList<Operation> &operations()
     return ops;
 }
 
-QString defaultCacheFolder()
-{
-    return jov::Folders::appDataRoot() + QStringLiteral("/vemarsoap/JOV433");
-}
-
 int bad(const QString &why)
 {
     return jovcli::usage(QStringLiteral("jov433-cli rr: ") + why + QStringLiteral("\nusage: ") +
@@ -145,59 +137,24 @@ void printMessages(const QStringList &messages)
 
 int runRr(const QStringList &args)
 {
-    SoapConfig config;
-    QString user, passwordFile;
-    bool haveUser = false;
+    jovcli::RrLogin login;
     QStringList rest;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        const auto value = [&](QString &target) {
-            if (i + 1 >= args.size())
-                return false;
-            target = args[++i];
-            return true;
-        };
-        QString v;
-        if (a == QLatin1String("--endpoint")) {
-            if (!value(config.endpoint))
-                return bad(QStringLiteral("--endpoint needs a URL"));
-            if (!config.endpoint.endsWith(u'/'))
-                config.endpoint += u'/';
-        } else if (a == QLatin1String("--user")) {
-            if (!value(user))
-                return bad(QStringLiteral("--user needs a name"));
-            haveUser = true;
-        } else if (a == QLatin1String("--password-file")) {
-            if (!value(passwordFile))
-                return bad(QStringLiteral("--password-file needs a file"));
-        } else if (a == QLatin1String("--appkey")) {
-            bool ok = false;
-            if (!value(v) || (config.appKey = v.toUInt(&ok), !ok))
-                return bad(QStringLiteral("--appkey needs a decimal number"));
-        } else if (a == QLatin1String("--cache")) {
-            if (!value(config.dataFolder))
-                return bad(QStringLiteral("--cache needs a folder"));
-        } else if (a == QLatin1String("--allow-http")) {
-            config.allowPlainHttp = true;
-        } else if (a == QLatin1String("--timeout")) {
-            bool ok = false;
-            const int s = value(v) ? v.toInt(&ok) : 0;
-            if (!ok || s <= 0)
-                return bad(QStringLiteral("--timeout needs a number of seconds"));
-            config.timeoutMs = s * 1000;
-        } else if (a == QLatin1String("--password")) {
-            return bad(QStringLiteral(
-                "the password is read from --password-file, never from the command line"));
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return bad(QStringLiteral("unknown option ") + a);
-        } else {
-            rest << a;
+        QString why;
+        switch (jovcli::take_login_option(args, i, login, &why)) {
+        case jovcli::OptionTaken::Yes:
+            continue;
+        case jovcli::OptionTaken::Bad:
+            return bad(why);
+        case jovcli::OptionTaken::No:
+            break;
         }
+        if (args[i].startsWith(QLatin1String("--")))
+            return bad(QStringLiteral("unknown option ") + args[i]);
+        rest << args[i];
     }
-    if (!haveUser || user.isEmpty())
-        return bad(QStringLiteral("--user is required"));
-    if (passwordFile.isEmpty())
-        return bad(QStringLiteral("--password-file is required"));
+    if (QString why; !jovcli::login_complete(login, &why))
+        return bad(why);
     if (rest.isEmpty())
         return bad(QStringLiteral("no operation given"));
 
@@ -237,22 +194,12 @@ int runRr(const QStringList &args)
         }
     }
 
-    QFile pf(passwordFile);
-    if (!pf.open(QIODevice::ReadOnly))
-        return jovcli::fail(QStringLiteral("jov433-cli rr: cannot read the password file: ") +
-                            pf.errorString());
-    QByteArray pw = pf.readLine();
-    while (pw.endsWith('\n') || pw.endsWith('\r'))
-        pw.chop(1);
+    QString password, error;
+    if (!jovcli::prepare_login(login, &password, &error))
+        return jovcli::fail(QStringLiteral("jov433-cli rr: ") + error);
 
-    if (config.dataFolder.isEmpty())
-        config.dataFolder = defaultCacheFolder();
-    if (!QDir().mkpath(config.dataFolder))
-        return jovcli::fail(QStringLiteral("jov433-cli rr: cannot create the folder ") +
-                            config.dataFolder);
-
-    SoapClient client(config);
-    client.setLogin(user, QString::fromUtf8(pw));
+    SoapClient client(login.config);
+    client.setLogin(login.user, password);
     RRService rr(client);
     QJsonValue result;
     const bool ok = client.InitSoap() && op->run(rr, params, result);

@@ -1,19 +1,16 @@
 // jov433-cli rr-import: browse to a county, agency or trunked system as the import window does,
 // tick rows and import them into one bank of a channel data file.
 #include "cli/cli_common.h"
+#include "cli/rr_login.h"
 
 #ifdef HAVE_JOV_WEBIMPORT
 
 #include "core/files/channel_file.h"
 #include "core/memory/freq_rules.h"
-#include "core/settings/folders.h"
 #include "webimport/rr_browse.h"
 #include "webimport/rr_import.h"
 #include "webimport/rr_service.h"
 #include "webimport/soap_client.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -42,8 +39,8 @@ void print(FILE *to, const QString &text)
 
 int runRrImport(const QStringList &args)
 {
-    SoapConfig config;
-    QString user, passwordFile, into, output, ticks, name = QStringLiteral("keep");
+    jovcli::RrLogin login;
+    QString into, output, ticks, name = QStringLiteral("keep");
     enum { None, County, Agency, System } target = None;
     int targetId = 0, bank = 0;
     bool all = false;
@@ -64,37 +61,13 @@ int runRrImport(const QStringList &args)
             *out = value() ? v.toInt(&ok) : 0;
             return ok && *out >= lo && *out <= hi;
         };
-        if (a == u"--endpoint") {
-            if (!value())
-                return bad(QStringLiteral("--endpoint needs a URL"));
-            config.endpoint = v.endsWith(u'/') ? v : v + u'/';
-        } else if (a == u"--user") {
-            if (!value())
-                return bad(QStringLiteral("--user needs a name"));
-            user = v;
-        } else if (a == u"--password-file") {
-            if (!value())
-                return bad(QStringLiteral("--password-file needs a file"));
-            passwordFile = v;
-        } else if (a == u"--password") {
-            return bad(QStringLiteral(
-                "the password is read from --password-file, never from the command line"));
-        } else if (a == u"--allow-http") {
-            config.allowPlainHttp = true;
-        } else if (a == u"--appkey") {
-            bool ok = false;
-            if (!value() || (config.appKey = v.toUInt(&ok), !ok))
-                return bad(QStringLiteral("--appkey needs a decimal number"));
-        } else if (a == u"--cache") {
-            if (!value())
-                return bad(QStringLiteral("--cache needs a folder"));
-            config.dataFolder = v;
-        } else if (a == u"--timeout") {
-            int s = 0;
-            if (!number(1, 3600, &s))
-                return bad(QStringLiteral("--timeout needs a number of seconds"));
-            config.timeoutMs = s * 1000;
-        } else if (a == u"--county" || a == u"--agency" || a == u"--system") {
+        QString why;
+        const jovcli::OptionTaken taken = jovcli::take_login_option(args, i, login, &why);
+        if (taken == jovcli::OptionTaken::Bad)
+            return bad(why);
+        if (taken == jovcli::OptionTaken::Yes)
+            continue;
+        if (a == u"--county" || a == u"--agency" || a == u"--system") {
             if (target != None)
                 return bad(QStringLiteral("give one of --county, --agency, --system"));
             target = a == u"--county" ? County : a == u"--agency" ? Agency : System;
@@ -139,10 +112,8 @@ int runRrImport(const QStringList &args)
             return bad(QStringLiteral("unknown argument ") + a);
         }
     }
-    if (user.isEmpty())
-        return bad(QStringLiteral("--user is required"));
-    if (passwordFile.isEmpty())
-        return bad(QStringLiteral("--password-file is required"));
+    if (QString why; !jovcli::login_complete(login, &why))
+        return bad(why);
     if (target == None)
         return bad(QStringLiteral("give one of --county, --agency, --system"));
     if (bank == 0)
@@ -168,22 +139,12 @@ int runRrImport(const QStringList &args)
     if (!read.ok)
         return jovcli::fail(into + QStringLiteral(": ") + read.message());
 
-    QFile pf(passwordFile);
-    if (!pf.open(QIODevice::ReadOnly))
-        return jovcli::fail(
-            QStringLiteral("jov433-cli rr-import: cannot read the password file: ") +
-            pf.errorString());
-    QByteArray pw = pf.readLine();
-    while (pw.endsWith('\n') || pw.endsWith('\r'))
-        pw.chop(1);
-    if (config.dataFolder.isEmpty())
-        config.dataFolder = Folders::appDataRoot() + QStringLiteral("/vemarsoap/JOV433");
-    if (!QDir().mkpath(config.dataFolder))
-        return jovcli::fail(QStringLiteral("jov433-cli rr-import: cannot create the folder ") +
-                            config.dataFolder);
+    QString password, loginError;
+    if (!jovcli::prepare_login(login, &password, &loginError))
+        return jovcli::fail(QStringLiteral("jov433-cli rr-import: ") + loginError);
 
-    SoapClient client(config);
-    client.setLogin(user, QString::fromUtf8(pw));
+    SoapClient client(login.config);
+    client.setLogin(login.user, password);
     RRService rr(client);
     const auto failed = [&](const QString &why) {
         for (const QString &m : client.takeMessages())

@@ -118,6 +118,11 @@ void TestRRCli::reportsFailures_data()
         << QStringList{QStringLiteral("--password"), QStringLiteral("x"),
                        QStringLiteral("getUserData")}
         << 2 << QStringLiteral("never from the command line");
+    // Both web commands take the same connection options with the same bounds.
+    QTest::newRow("time-out beyond an hour")
+        << QStringList{QStringLiteral("--timeout"), QStringLiteral("3601"),
+                       QStringLiteral("getUserData")}
+        << 2 << QStringLiteral("--timeout needs a number of seconds");
 }
 
 void TestRRCli::reportsFailures()
