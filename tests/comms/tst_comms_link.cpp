@@ -332,7 +332,6 @@ void TestCommsLink::simulatorReportsMalformedFrames()
 // hand), so neither side of the exchange leans on the program's frame builder or reader.
 void TestCommsLink::simulatorSpeaksTheLiteralBytes()
 {
-    JOV_NEEDS_SIMULATOR();
     const auto bytes = [](const char *hex) {
         return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
     };

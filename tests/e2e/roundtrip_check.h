@@ -4,15 +4,38 @@
 // link documents (docs/scanner-link.md, "What comes back").
 
 #include "core/document.h"
-#include "core/memory/numbers.h"
 
 #include <QTest>
 
 namespace jovtest {
 
+// The number a decimal text stands for in ten-thousandths, cut after the fourth decimal as the
+// scanner keeps it; an empty text and one that is no number ("Empty") are 0, no frequency. Worked
+// out here on its own, not with the program's number rules, so that a fault in those cannot hide on
+// both sides.
+inline qint64 ten_thousandths(const QString &text)
+{
+    const QString t = text.trimmed();
+    const qsizetype dot = t.indexOf(u'.');
+    const QString whole = dot < 0 ? t : t.left(dot);
+    const QString decimals =
+        (dot < 0 ? QStringLiteral("0000") : t.mid(dot + 1) + QStringLiteral("0000")).left(4);
+    for (const QString &digits : {whole, decimals})
+        for (QChar c : digits)
+            if (c < u'0' || c > u'9')
+                return 0;
+    return (whole.isEmpty() ? 0 : whole.toLongLong()) * 10000 + decimals.toLongLong();
+}
+
+// Small whole numbers (trunk types, parameters) as the tables hold them; blank is 0.
+inline int whole_number(const QString &text)
+{
+    return text.trimmed().toInt();
+}
+
 inline bool same_number(const QString &a, const QString &b)
 {
-    return jov::fixed_value(a, 4) == jov::fixed_value(b, 4);
+    return ten_thousandths(a) == ten_thousandths(b);
 }
 
 // `sent`: the memory as it stood after the send (the records' forms written back);
@@ -39,7 +62,7 @@ inline void check_read_back(const jov::Memory &sent, const jov::Memory &got)
         }
         const Bank &s = sent.banks[size_t(b)];
         const Bank &g = got.banks[size_t(b)];
-        const int sentType = int_value(s.trunkType);
+        const int sentType = whole_number(s.trunkType);
         const int type = sentType == 3 ? 1 : sentType; // type 3 travels as Type 2 (HM2)
         QCOMPARE(g.trunkType, QString::number(type));
         const bool motorola = type >= 1 && type <= 5;
@@ -53,8 +76,8 @@ inline void check_read_back(const jov::Memory &sent, const jov::Memory &got)
                  type == 6 ? s.trunkSettings[TsEdacsIdFormat] : QStringLiteral("0"));
         for (int i = 0; i < 8; ++i) {
             if (type == 2)
-                QCOMPARE(int_value(g.trunkParams[size_t(i)][0]),
-                         int_value(s.trunkParams[size_t(i)][0]));
+                QCOMPARE(whole_number(g.trunkParams[size_t(i)][0]),
+                         whole_number(s.trunkParams[size_t(i)][0]));
             else if (type != 5 || i > 2)
                 QCOMPARE(g.trunkParams[size_t(i)][0], QString());
         }
@@ -96,10 +119,11 @@ inline void check_read_back(const jov::Memory &sent, const jov::Memory &got)
     for (int r = 0; r < SearchRangeCount; ++r) {
         const SearchRange &s = sent.searchRanges[size_t(r)];
         const SearchRange &g = got.searchRanges[size_t(r)];
-        const bool sentRange = fixed_value(s[0], 5) > 0 && fixed_value(s[1], 5) > 0;
+        // A range travels when both its ends are above zero.
+        const bool sentRange = ten_thousandths(s[0]) > 0 && ten_thousandths(s[1]) > 0;
         for (int f = 0; f < 2; ++f) {
             QCOMPARE(g[f].size(), 9);
-            QVERIFY2(sentRange ? same_number(g[f], s[f]) : fixed_value(g[f], 5) == 0,
+            QVERIFY2(sentRange ? same_number(g[f], s[f]) : ten_thousandths(g[f]) == 0,
                      qPrintable(QStringLiteral("range %1: %2 / %3").arg(r + 1).arg(s[f], g[f])));
         }
     }

@@ -143,8 +143,6 @@ void TestRoundtrip::cliSendReadAndSimulatorMemoryFile()
     Document got;
     got.empty_all_cells();
     QVERIFY(read_channel_file(out, got.mem).ok);
-    SendRecords sentRecords;
-    build_send_records(doc.mem, sentRecords); // the forms the records carried
     for (int c = 1; c <= 100; ++c) {
         QVERIFY(jovtest::same_number(got.channel(c, 0)[FieldFreq], doc.channel(c, 0)[FieldFreq]));
         QVERIFY(jovtest::same_number(got.channel(c, 3)[FieldFreq], doc.channel(c, 3)[FieldFreq]));

@@ -3,7 +3,7 @@
 // of two channel data files.
 #include "core/files/channel_file.h"
 #include "core/memory/freq_rules.h"
-#include "core/memory/numbers.h"
+#include "roundtrip_check.h"
 #include "sample_memory.h"
 #include "sim_process.h"
 
@@ -71,7 +71,6 @@ private slots:
 
 void TestE2eVerify::sendWithVerifyFindsNoDifferencesAndKeepsBackups()
 {
-    JOV_NEEDS_SIMULATOR();
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.rsm"));
     const QString backups = dir.filePath(QStringLiteral("backups"));
@@ -106,7 +105,7 @@ void TestE2eVerify::sendWithVerifyFindsNoDifferencesAndKeepsBackups()
         const ReadResult rr = read_channel_file(backups + u'/' + k, opened.mem);
         QVERIFY2(rr.ok, qPrintable(rr.message()));
         // Bank 1 channel 1 was sent as 155.475 MHz and came back so.
-        QCOMPARE(fixed_value(opened.channel(1, 0)[FieldFreq], 4), 1554750);
+        QCOMPARE(jovtest::ten_thousandths(opened.channel(1, 0)[FieldFreq]), 1554750);
     }
     Document sent;
     sent.empty_all_cells();
@@ -117,7 +116,6 @@ void TestE2eVerify::sendWithVerifyFindsNoDifferencesAndKeepsBackups()
 
 void TestE2eVerify::verifyReportsExactlyTheCorruptedRecords()
 {
-    JOV_NEEDS_SIMULATOR();
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.rsm"));
     const QString log = dir.filePath(QStringLiteral("sim.log"));
@@ -153,7 +151,6 @@ void TestE2eVerify::verifyReportsExactlyTheCorruptedRecords()
 
 void TestE2eVerify::backupFailureStopsTheSend()
 {
-    JOV_NEEDS_SIMULATOR();
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.rsm"));
     QVERIFY(write_channel_file(jovtest::sample_document().mem, in));
@@ -192,8 +189,7 @@ void TestE2eVerify::diffOfTwoFiles()
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.rsm"));
     const QString b = dir.filePath(QStringLiteral("b.rsm"));
-    Document doc = jovtest::sample_document();
-    check_table(doc, CheckOptions{});
+    Document doc = jovtest::sample_document(); // in its checked form already
     QVERIFY(write_channel_file(doc.mem, a));
     QVERIFY(write_channel_file(doc.mem, b));
     CliResult r = run_cli({QStringLiteral("diff"), a, b});
