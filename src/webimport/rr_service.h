@@ -15,6 +15,8 @@ public:
 
     SoapClient &soap() { return m_soap; }
 
+    // The one exception: a login clears the previous user first, so a failed login leaves no one
+    // logged in.
     bool getUserData();
     bool getTrsFlavor();
     bool getTrsType();
