@@ -289,7 +289,7 @@ void MemoryGridEditor::store_bank()
         return;
     }
     for (int c = 1; c < GridCols; ++c) {
-        const int field = column_kind(m_grid->TextMatrix(0, c));
+        const int field = fieldOfColumn(c);
         if (field <= 0)
             continue;
         for (int ch = 1; ch <= ChannelsPerBank; ++ch)
