@@ -105,7 +105,6 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
     m_redrawTimer.setInterval(500);
     connect(&m_redrawTimer, &QTimer::timeout, this, &MainWindow::vultabel2);
 
-    setWindowTitle(QStringLiteral("JOV for Radioshack ") + scannerCaption());
     // The File and Help commands take part in start-up and shutdown; the window keeps them. Every
     // other feature installs itself through installFeatures.
     m_files = installFileCommands(*this);
@@ -517,8 +516,7 @@ void MainWindow::startUp()
     m_scannerMenu->setTitle(scannerCaption());
     m_folders.open = start.openDir;
     m_saveDir = start.saveDir;
-    m_backDir = start.backDir;
-    m_folders.backupRoot = m_backDir;
+    m_folders.backupRoot = start.backDir;
     m_settings.load(m_folders.settingsFile(QStringLiteral("setup.ini")));
 
     m_defaultData = read_defdata(m_folders.settingsFile(QStringLiteral("defdata.ini")));
@@ -814,7 +812,7 @@ void MainWindow::saveSettingsAtShutdown()
         !name.startsWith(QLatin1String("Untitled")))
         write_lastfile(m_folders.settingsFile(QStringLiteral("lastfile.ini")), name);
     m_registry.write_text(QStringLiteral("savedir"), m_saveDir);
-    m_registry.write_text(QStringLiteral("backdir"), m_backDir);
+    m_registry.write_text(QStringLiteral("backdir"), m_folders.backupRoot);
     m_registry.sync();
 
     QStringList names;
