@@ -23,6 +23,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -807,10 +808,19 @@ bool MainWindow::shutdown()
 
 void MainWindow::saveSettingsAtShutdown()
 {
+    // The program closes either way; files that could not be written are told in one message.
+    QStringList notSaved;
+    const auto check = [&notSaved](bool written, const QString &file) {
+        if (!written)
+            notSaved << file;
+    };
+    const auto path = [this](const QString &file) { return m_folders.settingsFile(file); };
+
     const QString &name = m_doc.fileName;
     if (m_settings.on(QStringLiteral("loadlast")) && !name.isEmpty() &&
         !name.startsWith(QLatin1String("Untitled")))
-        write_lastfile(m_folders.settingsFile(QStringLiteral("lastfile.ini")), name);
+        check(write_lastfile(path(QStringLiteral("lastfile.ini")), name),
+              QStringLiteral("lastfile.ini"));
     m_registry.write_text(QStringLiteral("savedir"), m_saveDir);
     m_registry.write_text(QStringLiteral("backdir"), m_folders.backupRoot);
     m_registry.sync();
@@ -818,9 +828,10 @@ void MainWindow::saveSettingsAtShutdown()
     QStringList names;
     for (int b = 0; b < BankCount; ++b)
         names << m_doc.bank(b).name;
-    write_names_dat(m_folders.settingsFile(QStringLiteral("names.dat")), names);
-    m_settings.save(m_folders.settingsFile(QStringLiteral("setup.ini")));
-    write_defdata(m_folders.settingsFile(QStringLiteral("defdata.ini")), m_defaultData);
+    check(write_names_dat(path(QStringLiteral("names.dat")), names), QStringLiteral("names.dat"));
+    check(m_settings.save(path(QStringLiteral("setup.ini"))), QStringLiteral("setup.ini"));
+    check(write_defdata(path(QStringLiteral("defdata.ini")), m_defaultData),
+          QStringLiteral("defdata.ini"));
 
     WindowPlacement p;
     p.present = true;
@@ -830,9 +841,17 @@ void MainWindow::saveSettingsAtShutdown()
     p.width = Grid::toTwips(g.width());
     p.height = Grid::toTwips(g.height());
     p.state = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
-    write_window_dat(m_folders.settingsFile(QStringLiteral("window.dat")), p);
-    write_column_widths(m_folders.settingsFile(QStringLiteral("tabw785.ini")),
-                        m_editor->columnWidths());
+    check(write_window_dat(path(QStringLiteral("window.dat")), p), QStringLiteral("window.dat"));
+    check(write_column_widths(path(QStringLiteral("tabw785.ini")), m_editor->columnWidths()),
+          QStringLiteral("tabw785.ini"));
+
+    if (!notSaved.isEmpty())
+        m_prompter.message(
+            QStringLiteral("These settings files could not be written in %1:\n%2\n\n"
+                           "The folder or the files may be read-only, full or in use; what "
+                           "they would have kept from this session is lost.")
+                .arg(QDir::toNativeSeparators(m_folders.settings), notSaved.join(u'\n')),
+            QStringLiteral("Settings not saved"));
 }
 
 } // namespace jov
