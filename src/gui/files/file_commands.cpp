@@ -119,9 +119,10 @@ void FileCommands::fileNew()
     if (!askSaveBeforeClearing())
         return;
     MemoryGridEditor *editor = m_host.gridEditor();
+    // Selecting leaves the current cell, which confirms what was typed into it; tablesReplaced
+    // below redraws every data cell.
     editor->selectAllCells();
     m_host.commit_bank();
-    editor->blankSelection();
     editor->memtabel()->setSelection(1, 1, 1, 1);
     editor->clearEasyTags();
     file_new_table(m_host.document());

@@ -744,9 +744,10 @@ void MainWindow::show_bank(int bank)
         return;
     Grid *grid = memtabel();
     grid->setRedraw(false); // the grid stays hidden from the user until the new bank is drawn
+    // Selecting leaves the current cell, which confirms what was typed into it. No blanking:
+    // vultabel2 below rewrites every data cell.
     m_editor->selectAllCells();
     commit_bank();
-    m_editor->blankSelection();
     m_doc.currentBank = bank;
     m_panels[2]->setText(bank == DummyBank ? QStringLiteral("Dummy Bank")
                                            : QStringLiteral("Bank %1").arg(bank + 1));
