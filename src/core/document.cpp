@@ -28,27 +28,6 @@ QString Document::cell(int field, int ch, int b) const
     return channel(ch, b)[field];
 }
 
-void Document::setCell(int field, int ch, int b, const QString &text)
-{
-    if (!valid_bank(b) || !valid_channel(ch) || field < 0 || field >= ChannelFieldCount)
-        return;
-    channel(ch, b)[field] = text;
-}
-
-QString Document::comment(int ch, int b) const
-{
-    if (!valid_bank(b) || !valid_channel(ch))
-        return {};
-    return channel(ch, b).comment;
-}
-
-void Document::setComment(int ch, int b, const QString &text)
-{
-    if (!valid_bank(b) || !valid_channel(ch))
-        return;
-    channel(ch, b).comment = text;
-}
-
 bool Document::is_empty(int ch, int b) const
 {
     return fixed_value(cell(FieldFreq, ch, b), 5) <= 0;
@@ -67,17 +46,6 @@ void clear_bank(Memory &mem, int b)
     }
     for (SearchRange &r : mem.searchRanges)
         r.fill(QString());
-}
-
-void Document::clear_bank(int b)
-{
-    jov::clear_bank(mem, b);
-}
-
-void Document::reset_bank_trunk_data(int b)
-{
-    if (valid_bank(b))
-        jov::reset_bank_trunk_data(bank(b));
 }
 
 void reset_bank_trunk_data(Bank &bk)

@@ -144,19 +144,9 @@ public:
         return mem.banks[size_t(b)].channels[size_t(ch)];
     }
 
-    // cell get / set: field 0..12, channel 0..100, bank 0..10; out-of-range reads give "".
+    // A cell: field 0..12, channel 0..100, bank 0..10; out-of-range reads give "".
     QString cell(int field, int ch, int b) const;
-    void setCell(int field, int ch, int b, const QString &text);
-    QString comment(int ch, int b) const;
-    void setComment(int ch, int b, const QString &text);
     bool is_empty(int ch, int b) const;
-
-    // clear_bank: empties bank b (channels 0..100: freq "Empty", comment and fields 2..12 " ")
-    // and, as the program has always done, all ten search ranges.
-    void clear_bank(int b);
-    // reset_bank_trunk_data: talkgroups, list tags 0..9, trunk settings and params emptied,
-    // trunk type "0". The "Dummy" list tag at index 10 is kept.
-    void reset_bank_trunk_data(int b);
 
     // Every cell of the memory table empty (the state at start-up).
     void empty_all_cells();

@@ -53,8 +53,8 @@ static QByteArray emptyTableExpected()
 void TestChannelFile::emptyTableBytes()
 {
     Document doc;
-    for (int b = 0; b < BankCount; ++b)
-        doc.reset_bank_trunk_data(b);
+    for (Bank &bank : doc.mem.banks)
+        reset_bank_trunk_data(bank);
     QCOMPARE(channel_file_bytes(doc.mem), emptyTableExpected());
 }
 

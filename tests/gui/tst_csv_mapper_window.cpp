@@ -59,6 +59,7 @@ class TestCsvMapperWindow : public QObject
 private slots:
     void initTestCase() { initGuiTestCase(); }
     void opensFromTheImportMenuAndKeepsItsPlacement();
+    void eachMainWindowOpensItsOwn();
     void openFilterEditAndSave();
     void importIntoBankIsOneUndoStep();
 
@@ -112,6 +113,27 @@ void TestCsvMapperWindow::opensFromTheImportMenuAndKeepsItsPlacement()
     QVERIFY(ini.contains("csvleft="));
     QCOMPARE(f.registry.read_registry_value(QStringLiteral("csvwidth"), QStringLiteral("0x")),
              QStringLiteral("10500"));
+}
+
+// Two main windows in one process: each command opens and raises its own window.
+void TestCsvMapperWindow::eachMainWindowOpensItsOwn()
+{
+    GuiFixture a, b;
+    a.start();
+    b.start();
+    CsvMapperWindow *first = openMapper(a);
+    CsvMapperWindow *second = openMapper(b);
+    QVERIFY(first && second);
+    QVERIFY(first != second);
+    QCOMPARE(first->parentWidget(), a.window.get());
+    QCOMPARE(second->parentWidget(), b.window.get());
+    // Closed, it opens anew on the next trigger; the other window's stays.
+    QPointer<CsvMapperWindow> guard(first);
+    first->close();
+    QTRY_VERIFY(guard.isNull());
+    CsvMapperWindow *again = openMapper(a);
+    QVERIFY(again && again->isVisible());
+    QCOMPARE(b.window->findChildren<CsvMapperWindow *>(), QList<CsvMapperWindow *>{second});
 }
 
 void TestCsvMapperWindow::openFilterEditAndSave()

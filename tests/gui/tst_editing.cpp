@@ -216,7 +216,13 @@ private slots:
             QVERIFY(!d->apply());
             child<QPushButton>(d, "cancelButton")->click();
         });
-        QVERIFY(!openBankManager(w, BankKindTalkgroups));
+        const int index = w.undoStack()->index();
+        const QString undoText = w.undoStack()->undoText();
+        openBankManager(w, BankKindTalkgroups);
+        // No step: the undone swap can still be redone.
+        QCOMPARE(w.undoStack()->index(), index);
+        QCOMPARE(w.undoStack()->undoText(), undoText);
+        QCOMPARE(w.undoStack()->redoText(), QStringLiteral("Swap Memory Banks"));
     }
 
     void easyFillThroughItsWindow()

@@ -308,6 +308,30 @@ private slots:
             w.files().backupTick();
         QCOMPARE(backups().size(), 1);
     }
+
+    // A backup that cannot be written is told once per run of failures, not on every tick.
+    void automaticBackupFailureToldOnce()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        w.settings().set(QStringLiteral("backupdelay"), 1);
+        const QString folder = f.folders.settings + QStringLiteral("/backup");
+        writeFile(folder, "a file where the backup folder belongs");
+        w.files().backupTick();
+        w.files().backupTick();
+        QCOMPARE(f.prompter.messages.size(), 1);
+        QVERIFY(f.prompter.messages.first().startsWith(
+            QStringLiteral("The automatic backup could not be written to ")));
+        // A backup that works again ends the run; the next failure is told again.
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(!w.files().automaticBackup().isEmpty());
+        QCOMPARE(f.prompter.messages.size(), 1);
+        QVERIFY(QDir(folder).removeRecursively());
+        writeFile(folder, "in the way again");
+        QVERIFY(w.files().automaticBackup().isEmpty());
+        w.files().backupTick();
+        QCOMPARE(f.prompter.messages.size(), 2);
+    }
 };
 
 QTEST_MAIN(TestFileCommands)

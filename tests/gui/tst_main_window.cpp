@@ -6,6 +6,7 @@
 #include "gui/shell/splash.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -397,6 +398,25 @@ private slots:
                  f.folders.settings);
     }
 
+    // Settings files that cannot be written are named in one message; the window still closes.
+    void shutdownTellsUnwrittenSettings()
+    {
+        GuiFixture f;
+        f.folders.create();
+        // A folder where a file belongs cannot be written over.
+        for (const char *file : {"names.dat", "window.dat"})
+            QVERIFY(QDir().mkpath(f.settingsFile(QLatin1String(file))));
+        MainWindow &w = f.start();
+        QVERIFY(w.close());
+        QCOMPARE(f.prompter.messages.size(), 1);
+        const QString text = f.prompter.messages.first();
+        QVERIFY2(text.startsWith(QStringLiteral("These settings files could not be written in ")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("\nnames.dat\nwindow.dat\n")));
+        QVERIFY(!text.contains(QStringLiteral("setup.ini")));
+        QVERIFY(QFileInfo::exists(f.settingsFile(QStringLiteral("setup.ini"))));
+    }
+
     void loadLastFile()
     {
         GuiFixture f;
@@ -473,7 +493,8 @@ private slots:
         f.registry.write_text(QStringLiteral("updateurl"),
                               QStringLiteral("http://127.0.0.1:%1/status.txt").arg(port));
         MainWindow &w = f.start();
-        QVERIFY(w.help().updateTimer()
+        QVERIFY(w.help()
+                    .updateTimer()
                     .isActive()); // vstart: the check runs on its own one second after start-up
         QSignalSpy done(&w.help(), &HelpCommands::updateCheckFinished);
         QVERIFY(done.wait(5000));

@@ -300,6 +300,31 @@ private slots:
         QCOMPARE(w.document().bank(0).scanlistTags[4], QStringLiteral("Bank 1 List 2"));
     }
 
+    // Closing Edit Trunk ID's with nothing applied, by either button, adds no step and leaves
+    // the modified flag as it was.
+    void editIdsUnchangedAddsNoStep()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        for (const char *button : {"ok", "cancel"}) {
+            int steps = -1;
+            bool modified = false;
+            whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
+                whenModal<EditTrunkDialog>([&](EditTrunkDialog *e) {
+                    steps = w.undoStack()->count();
+                    modified = w.document().modified;
+                    click(e, button);
+                });
+                click(d, "editIds");
+                QCOMPARE(w.undoStack()->count(), steps);
+                QCOMPARE(w.document().modified, modified);
+                click(d, "cancel");
+            });
+            w.action(QStringLiteral("talkgroups"))->trigger();
+            QVERIFY(steps >= 0);
+        }
+    }
+
     // Both trunk windows hand the bank manager what was edited so far, written back as one step,
     // with their own data kind ticked.
     void bankManagerGetsWrittenBackData()

@@ -435,11 +435,11 @@ void Kloon433::applyPortScan()
 
 void Kloon433::showPortScan()
 {
-    m_available = m_session->lastScan();
+    const std::array<bool, 19> &available = m_session->lastScan();
     for (int n = 1; n <= 8; ++n) {
         QPalette pal = m_portOption[size_t(n - 1)]->palette();
         pal.setColor(QPalette::WindowText,
-                     m_available[size_t(n - 1)] ? QColor(0, 128, 0) : QColor(Qt::red));
+                     available[size_t(n - 1)] ? QColor(0, 128, 0) : QColor(Qt::red));
         m_portOption[size_t(n - 1)]->setPalette(pal);
     }
 }

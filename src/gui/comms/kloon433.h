@@ -67,8 +67,6 @@ public:
     CommSession &session() { return *m_session; }
     // After a read: whether anything arrived and changed the tables.
     bool readApplied() const { return m_session->readApplied(); }
-    const SendRecords &sendRecords() const { return m_records; }
-    const std::array<bool, 19> &portAvailability() const { return m_available; }
     // The backups this window wrote, in order ("before-send ...", "read ...").
     const QStringList &backupsWritten() const { return m_backups; }
 
@@ -117,7 +115,6 @@ private:
     Pacing m_pacing;
     LinkSettings m_link;
     SendRecords m_records;
-    std::array<bool, 19> m_available{};
     bool m_closing = false;
     bool m_closeScheduled = false;
     bool m_placed = false;

@@ -63,7 +63,7 @@ void ScannerCommands::readFromScanner()
         if (answer == Prompter::Yes && !m_host.saveTables())
             return;
     }
-    m_host.commit_bank();
+    // The grid is committed above (and again by a save): the table is what the user sees.
     // The flag is cleared while the scanner window reads; a read that brings nothing back leaves
     // the user's table as it was, and with it the flag, so unsaved edits are still asked about.
     const bool wasModified = doc.modified;

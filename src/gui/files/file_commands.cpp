@@ -119,9 +119,10 @@ void FileCommands::fileNew()
     if (!askSaveBeforeClearing())
         return;
     MemoryGridEditor *editor = m_host.gridEditor();
+    // Selecting leaves the current cell, which confirms what was typed into it; tablesReplaced
+    // below redraws every data cell.
     editor->selectAllCells();
     m_host.commit_bank();
-    editor->blankSelection();
     editor->memtabel()->setSelection(1, 1, 1, 1);
     editor->clearEasyTags();
     file_new_table(m_host.document());
@@ -285,10 +286,21 @@ QString FileCommands::automaticBackup()
     const QString folder = backup_folder(m_host.context().folders);
     QDir().mkpath(folder);
     const QString path = folder + u'/' + backup_file_name(QDateTime::currentDateTime());
-    // The backup is not the user's file: the modified flag and the file name stay as they are,
-    // and a failed backup is not reported.
-    if (!write_channel_file(m_host.document().mem, path))
+    // The backup is not the user's file: the modified flag and the file name stay as they are.
+    // A failed backup is told once; the next ones stay quiet until a backup succeeds again.
+    QString error;
+    if (!write_channel_file(m_host.document().mem, path, &error)) {
+        if (!m_backupFailing) {
+            m_backupFailing = true;
+            m_host.context().prompter.message(
+                QStringLiteral("The automatic backup could not be written to %1:\n%2\n\n"
+                               "Backups will be tried again without further messages.")
+                    .arg(QDir::toNativeSeparators(path), error),
+                QStringLiteral("Backup"));
+        }
         return {};
+    }
+    m_backupFailing = false;
     return path;
 }
 

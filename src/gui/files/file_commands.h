@@ -40,7 +40,8 @@ public:
     bool askSaveBeforeClearing();
 
     // One automatic backup now (the timer calls backupTick every minute, a backup is written every
-    // backupdelay minutes); returns the path written, or an empty text.
+    // backupdelay minutes); returns the path written, or an empty text. The first failure after a
+    // success (or since start-up) is told to the user, the failures after it are not.
     QString automaticBackup();
     void backupTick();
     QTimer &backupTimer() { return m_backupTimer; }
@@ -58,6 +59,7 @@ private:
     QTimer m_backupTimer;
     QTimer m_loadLastTimer;
     int m_backupMinutes = 0;
+    bool m_backupFailing = false; // the last backup failed and the user was told
 };
 
 // Connects the File menu's New, Open, Save, Save As and recent-file items. The main window keeps

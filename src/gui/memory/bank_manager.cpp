@@ -209,7 +209,6 @@ bool BankManager::apply()
             transfer_bank(mem, op, k, s, t, includeName);
         });
     }
-    m_changed = m_changed || changed;
     rebuildLists();
     return changed;
 }
@@ -221,13 +220,12 @@ void BankManager::accept()
     QDialog::accept();
 }
 
-bool openBankManager(CommandHost &host, int presetKinds, QWidget *parent)
+void openBankManager(CommandHost &host, int presetKinds, QWidget *parent)
 {
     host.commit_bank();
     BankManager dialog(host, BankManager::Mode::Banks, presetKinds,
                        parent ? parent : host.dialogParent());
     dialog.exec();
-    return dialog.changedTables();
 }
 
 } // namespace jov

@@ -14,8 +14,8 @@ namespace jov {
 class CommandHost;
 
 // Opens the bank manager in bank mode with the given data kinds ticked (BankKindChannels,
-// BankKindTrunk, BankKindTalkgroups from core); true when it changed the tables.
-bool openBankManager(CommandHost &host, int presetKinds, QWidget *parent = nullptr);
+// BankKindTrunk, BankKindTalkgroups from core). Each apply is its own undo step.
+void openBankManager(CommandHost &host, int presetKinds, QWidget *parent = nullptr);
 
 // The channel and bank manager `editmenu`: copy, move or swap one channel ("Edit Memory Data"),
 // or one bank with its talkgroups and trunk settings ("Edit Memory Banks"). Every apply is one
@@ -27,9 +27,6 @@ public:
     enum class Mode { Channels, Banks };
 
     BankManager(CommandHost &host, Mode mode, int presetKinds, QWidget *parent = nullptr);
-
-    // True once an apply changed the tables.
-    bool changedTables() const { return m_changed; }
 
     QListWidget *sourceList() const { return m_source; }
     QListWidget *targetList() const { return m_target; }
@@ -59,7 +56,6 @@ private:
     QCheckBox *m_includeTag = nullptr;
     QPushButton *m_apply = nullptr;
     bool m_pending = false;
-    bool m_changed = false;
 };
 
 } // namespace jov

@@ -289,7 +289,7 @@ void MemoryGridEditor::store_bank()
         return;
     }
     for (int c = 1; c < GridCols; ++c) {
-        const int field = column_kind(m_grid->TextMatrix(0, c));
+        const int field = fieldOfColumn(c);
         if (field <= 0)
             continue;
         for (int ch = 1; ch <= ChannelsPerBank; ++ch)
@@ -565,9 +565,7 @@ void MemoryGridEditor::onKeyDown(QKeyEvent *event, bool *handled)
         return;
     }
     if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
-        for (int r = m_grid->selTop(); r <= m_grid->selBottom(); ++r)
-            for (int c = m_grid->selLeft(); c <= m_grid->selRight(); ++c)
-                m_grid->setTextMatrix(r, c, QString());
+        blankSelection();
         refreshEditBox();
         *handled = true;
         emit edited(QStringLiteral("Delete"));

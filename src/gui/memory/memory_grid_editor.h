@@ -42,7 +42,6 @@ public:
     Grid *memtabel() const { return m_grid; }
     QLineEdit *editBox() const { return m_box; }
     QLabel *lengthLabel() const { return m_lengthLabel; }
-    QWidget *editPanel() const { return m_editPanel; }
     QWidget *optionPanel() const { return m_optionPanel; }
     const QList<QRadioButton *> &optionButtons() const { return m_options; }
     QComboBox *tableTagList() const { return m_tableTagList; }

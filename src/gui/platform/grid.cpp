@@ -362,26 +362,9 @@ void Grid::Sort(int kind)
             setTextMatrix(r, c, rows[r - top][c - 1]);
 }
 
-int Grid::CellLeft() const
-{
-    return toTwips(visualRect(m_model->index(m_row - 1, m_col - 1)).left() + viewport()->x());
-}
-int Grid::CellTop() const
-{
-    return toTwips(visualRect(m_model->index(m_row - 1, m_col - 1)).top() + viewport()->y());
-}
 int Grid::CellWidth() const
 {
     return toTwips(visualRect(m_model->index(m_row - 1, m_col - 1)).width());
-}
-int Grid::CellHeight() const
-{
-    return toTwips(visualRect(m_model->index(m_row - 1, m_col - 1)).height());
-}
-
-QColor Grid::CellBackColor() const
-{
-    return m_model->back.value(m_model->at(m_row, m_col));
 }
 
 void Grid::setCellBackColor(const QColor &color)
@@ -392,11 +375,6 @@ void Grid::setCellBackColor(const QColor &color)
             m_model->back.insert(m_model->at(r, c), color);
             m_model->changed(r, c);
         }
-}
-
-QString Grid::CellFontName() const
-{
-    return m_model->font.value(m_model->at(m_row, m_col), font().family());
 }
 
 void Grid::setCellFontName(const QString &family)
@@ -487,11 +465,6 @@ void Grid::setTopRow(int row)
 {
     if (row >= 1 && row < Rows())
         verticalScrollBar()->setValue(row - 1);
-}
-
-int Grid::LeftCol() const
-{
-    return qMax(1, columnAt(0) + 1);
 }
 
 void Grid::setLeftCol(int col)
@@ -721,12 +694,6 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
     QAbstractItemView::currentChanged(current, previous);
     if (current.isValid() && hasFocus())
         notifyCell(current.row() + 1, current.column() + 1, QAccessible::Focus);
-}
-
-void Grid::focusInEvent(QFocusEvent *event)
-{
-    QTableView::focusInEvent(event);
-    emit GotFocus();
 }
 
 void Grid::headerPressed(Qt::Orientation orientation, int section)

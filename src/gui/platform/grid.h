@@ -71,18 +71,12 @@ public:
     // Sorts the selected rows by the current column.
     void Sort(int kind);
 
-    int CellLeft() const;
-    int CellTop() const;
     int CellWidth() const;
-    int CellHeight() const;
     // Cell colour and font apply to the current cell, or to the whole selection when FillStyle is
     // FillRepeat.
     enum FillStyle { FillSingle, FillRepeat };
-    FillStyle fillStyle() const { return m_fillStyle; }
     void setFillStyle(FillStyle style) { m_fillStyle = style; }
-    QColor CellBackColor() const;
     void setCellBackColor(const QColor &color);
-    QString CellFontName() const;
     void setCellFontName(const QString &family);
 
     int ColWidth(int col) const;
@@ -92,15 +86,12 @@ public:
     int RowHeight(int row) const;
     // Twips, like every size of the grid (row 0 is the header row).
     void setRowHeight(int row, int twips);
-    bool GridLines() const { return showGrid(); }
-    void setGridLines(bool on) { setShowGrid(on); }
     QColor BackColorFixed() const;
     void setBackColorFixed(const QColor &color);
     // Data rows alternate between two colours (odd rows, even rows); invalid colours switch it off.
     void setRowColors(const QColor &odd, const QColor &even);
     int TopRow() const;
     void setTopRow(int row);
-    int LeftCol() const;
     void setLeftCol(int col);
     bool Redraw() const;
     void setRedraw(bool on);
@@ -125,7 +116,6 @@ signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
     void MouseMove(Qt::MouseButtons buttons, const QPoint &pos);
     void SelChange();
-    void GotFocus();
     void LeaveCell();
 
 protected:
@@ -135,7 +125,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:

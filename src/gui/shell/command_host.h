@@ -4,14 +4,16 @@
 #include "core/document.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
 class QUndoStack;
-class QWidget;
 
 namespace jov {
 
@@ -111,6 +113,23 @@ QAction *enableCommand(CommandHost &host, const QString &id, const QObject *rece
     a->setEnabled(true);
     QObject::connect(a, &QAction::triggered, receiver, std::move(run));
     return a;
+}
+
+// Enables the menu command `id` to open one modeless window beside the host's window: `make`
+// creates it (a window that deletes itself when closed); while it is open the command raises it
+// instead. Each host has its own window.
+template <typename Make>
+QAction *enableWindowCommand(CommandHost &host, const QString &id, Make make)
+{
+    auto open = std::make_shared<QPointer<QWidget>>();
+    return enableCommand(host, id, host.dialogParent(), [open, make = std::move(make)] {
+        if (!*open) {
+            *open = make();
+            (*open)->show();
+        }
+        (*open)->raise();
+        (*open)->activateWindow();
+    });
 }
 
 } // namespace jov

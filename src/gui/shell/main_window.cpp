@@ -23,6 +23,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -105,7 +106,6 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
     m_redrawTimer.setInterval(500);
     connect(&m_redrawTimer, &QTimer::timeout, this, &MainWindow::vultabel2);
 
-    setWindowTitle(QStringLiteral("JOV for Radioshack ") + scannerCaption());
     // The File and Help commands take part in start-up and shutdown; the window keeps them. Every
     // other feature installs itself through installFeatures.
     m_files = installFileCommands(*this);
@@ -517,8 +517,7 @@ void MainWindow::startUp()
     m_scannerMenu->setTitle(scannerCaption());
     m_folders.open = start.openDir;
     m_saveDir = start.saveDir;
-    m_backDir = start.backDir;
-    m_folders.backupRoot = m_backDir;
+    m_folders.backupRoot = start.backDir;
     m_settings.load(m_folders.settingsFile(QStringLiteral("setup.ini")));
 
     m_defaultData = read_defdata(m_folders.settingsFile(QStringLiteral("defdata.ini")));
@@ -745,9 +744,10 @@ void MainWindow::show_bank(int bank)
         return;
     Grid *grid = memtabel();
     grid->setRedraw(false); // the grid stays hidden from the user until the new bank is drawn
+    // Selecting leaves the current cell, which confirms what was typed into it. No blanking:
+    // vultabel2 below rewrites every data cell.
     m_editor->selectAllCells();
     commit_bank();
-    m_editor->blankSelection();
     m_doc.currentBank = bank;
     m_panels[2]->setText(bank == DummyBank ? QStringLiteral("Dummy Bank")
                                            : QStringLiteral("Bank %1").arg(bank + 1));
@@ -809,20 +809,30 @@ bool MainWindow::shutdown()
 
 void MainWindow::saveSettingsAtShutdown()
 {
+    // The program closes either way; files that could not be written are told in one message.
+    QStringList notSaved;
+    const auto check = [&notSaved](bool written, const QString &file) {
+        if (!written)
+            notSaved << file;
+    };
+    const auto path = [this](const QString &file) { return m_folders.settingsFile(file); };
+
     const QString &name = m_doc.fileName;
     if (m_settings.on(QStringLiteral("loadlast")) && !name.isEmpty() &&
         !name.startsWith(QLatin1String("Untitled")))
-        write_lastfile(m_folders.settingsFile(QStringLiteral("lastfile.ini")), name);
+        check(write_lastfile(path(QStringLiteral("lastfile.ini")), name),
+              QStringLiteral("lastfile.ini"));
     m_registry.write_text(QStringLiteral("savedir"), m_saveDir);
-    m_registry.write_text(QStringLiteral("backdir"), m_backDir);
+    m_registry.write_text(QStringLiteral("backdir"), m_folders.backupRoot);
     m_registry.sync();
 
     QStringList names;
     for (int b = 0; b < BankCount; ++b)
         names << m_doc.bank(b).name;
-    write_names_dat(m_folders.settingsFile(QStringLiteral("names.dat")), names);
-    m_settings.save(m_folders.settingsFile(QStringLiteral("setup.ini")));
-    write_defdata(m_folders.settingsFile(QStringLiteral("defdata.ini")), m_defaultData);
+    check(write_names_dat(path(QStringLiteral("names.dat")), names), QStringLiteral("names.dat"));
+    check(m_settings.save(path(QStringLiteral("setup.ini"))), QStringLiteral("setup.ini"));
+    check(write_defdata(path(QStringLiteral("defdata.ini")), m_defaultData),
+          QStringLiteral("defdata.ini"));
 
     WindowPlacement p;
     p.present = true;
@@ -832,9 +842,17 @@ void MainWindow::saveSettingsAtShutdown()
     p.width = Grid::toTwips(g.width());
     p.height = Grid::toTwips(g.height());
     p.state = isMaximized() ? 2 : (isMinimized() ? 1 : 0);
-    write_window_dat(m_folders.settingsFile(QStringLiteral("window.dat")), p);
-    write_column_widths(m_folders.settingsFile(QStringLiteral("tabw785.ini")),
-                        m_editor->columnWidths());
+    check(write_window_dat(path(QStringLiteral("window.dat")), p), QStringLiteral("window.dat"));
+    check(write_column_widths(path(QStringLiteral("tabw785.ini")), m_editor->columnWidths()),
+          QStringLiteral("tabw785.ini"));
+
+    if (!notSaved.isEmpty())
+        m_prompter.message(
+            QStringLiteral("These settings files could not be written in %1:\n%2\n\n"
+                           "The folder or the files may be read-only, full or in use; what "
+                           "they would have kept from this session is lost.")
+                .arg(QDir::toNativeSeparators(m_folders.settings), notSaved.join(u'\n')),
+            QStringLiteral("Settings not saved"));
 }
 
 } // namespace jov

@@ -151,7 +151,7 @@ private:
     Memory m_committed; // the tables as of the last undo step
     bool m_applyingStep = false;
     bool m_unsavedBaseline = false; // the table at the clean state was never saved (a read)
-    QString m_saveDir, m_backDir;
+    QString m_saveDir; // the registry's savedir, kept as read and written back at shutdown
     bool m_trunkWindowOpen = false;
     bool m_courierNew = false;
     bool m_closing = false;

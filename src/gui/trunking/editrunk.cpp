@@ -142,12 +142,7 @@ void EditTrunkDialog::apply()
 
 void EditTrunkDialog::writeBack()
 {
-    bool changed = false;
-    for (int b = 0; b < BankCount && !changed; ++b)
-        changed = m_work.banks[size_t(b)].talkgroups != m_host.document().bank(b).talkgroups ||
-                  m_work.banks[size_t(b)].scanlistTags != m_host.document().bank(b).scanlistTags;
-    if (!changed)
-        return;
+    // A table command records no step when nothing was applied.
     const Memory work = m_work;
     m_host.runTableCommand(QStringLiteral("Edit Trunk ID's"), [work](Memory &mem, int) {
         for (int b = 0; b < BankCount; ++b) {

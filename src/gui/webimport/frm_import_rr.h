@@ -105,7 +105,6 @@ private:
     void fillTree(QTreeWidget *tree, const ImportNode &root, bool showRoot);
     bool progress(int done, int total);
     void copyTicksToTables();
-    void showMessages();
     void savePassword();
 
     CommandHost &m_host;
