@@ -302,6 +302,18 @@ private slots:
 
     // Closing Edit Trunk ID's with nothing applied, by either button, adds no step and leaves
     // the modified flag as it was.
+    // Looking at the talkgroups of a new table and leaving with OK changes nothing.
+    void talkgroupsLookedAtAddNoStep()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        const int steps = w.undoStack()->count();
+        whenModal<TalkgroupDialog>([](TalkgroupDialog *d) { click(d, "ok"); });
+        w.action(QStringLiteral("talkgroups"))->trigger();
+        QCOMPARE(w.undoStack()->count(), steps);
+        QVERIFY(!w.document().modified);
+    }
+
     void editIdsUnchangedAddsNoStep()
     {
         GuiFixture f;

@@ -278,10 +278,16 @@ void TalkgroupDialog::leaveBank()
         TalkgroupEntry &e = entries[size_t(n)];
         e[TgId] = id;
         e[TgTag] = m_grid->TextMatrix(n, ColTag);
-        e[TgLockout] =
-            isOn(m_grid->TextMatrix(n, ColLockout)) ? QStringLiteral("1") : QStringLiteral("0");
-        e[TgPriority] =
-            isOn(m_grid->TextMatrix(n, ColPriority)) ? QStringLiteral("1") : QStringLiteral("0");
+        // An unused entry keeps its blank switches (a new table holds blanks), so looking at
+        // the window changes nothing; an entry in use stores both as 0 or 1.
+        const bool inUse = !e[TgId].isEmpty() || !e[TgTag].isEmpty();
+        for (const auto &[field, col] :
+             {std::pair{TgLockout, ColLockout}, {TgPriority, ColPriority}}) {
+            if (isOn(m_grid->TextMatrix(n, col)))
+                e[field] = QStringLiteral("1");
+            else if (inUse || !e[field].isEmpty())
+                e[field] = QStringLiteral("0");
+        }
     }
 }
 
