@@ -95,7 +95,7 @@ template <typename Command> void commandThenBankSwitch(benchmark::State &state, 
 void BM_DuplicatesThenBankSwitch(benchmark::State &state)
 {
     commandThenBankSwitch(state, [](MainWindow &w) {
-        w.store_bank();
+        w.commit_bank();
         benchmark::DoNotOptimize(find_duplicates_all_banks(w.document().mem));
     });
 }

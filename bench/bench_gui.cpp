@@ -105,7 +105,6 @@ int screenshot(const char *path)
     w->memtabel()->setSelection(3, tagCol, 5, tagCol);
     QCoreApplication::processEvents();
     const bool ok = w->grab().save(QString::fromLocal8Bit(path));
-    w->document().modified = false;
     return ok ? 0 : 1;
 }
 

@@ -33,6 +33,11 @@ bool Document::is_empty(int ch, int b) const
     return fixed_value(cell(FieldFreq, ch, b), 5) <= 0;
 }
 
+QString plain_bank_name(int b)
+{
+    return b == DummyBank ? QStringLiteral("Dummy") : QStringLiteral("Bank %1").arg(b + 1);
+}
+
 void clear_bank(Memory &mem, int b)
 {
     if (!valid_bank(b))
@@ -44,8 +49,9 @@ void clear_bank(Memory &mem, int b)
             c[f] = blank;
         c.comment = blank;
     }
-    for (SearchRange &r : mem.searchRanges)
-        r.fill(QString());
+    Bank &bank = mem.banks[size_t(b)];
+    reset_bank_trunk_data(bank);
+    bank.name = plain_bank_name(b);
 }
 
 void reset_bank_trunk_data(Bank &bk)
@@ -79,8 +85,7 @@ void file_new_table(Document &doc)
     for (SearchRange &r : doc.mem.searchRanges)
         r.fill(QString());
     for (int b = 0; b < BankCount; ++b)
-        doc.bank(b).name =
-            b == DummyBank ? QStringLiteral("Dummy") : QStringLiteral("Bank %1").arg(b + 1);
+        doc.bank(b).name = plain_bank_name(b);
     doc.fileName = QStringLiteral("Untitled");
 }
 

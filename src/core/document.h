@@ -116,13 +116,19 @@ bool valid_channel(int channel);
 // reset_bank_trunk_data on one bank: talkgroups, list tags 0..9, trunk settings and params
 // emptied, trunk type "0". The "Dummy" list tag at index 10 is kept.
 void reset_bank_trunk_data(Bank &bank);
-// Empties bank b (channels 0..100: freq "Empty", comment and fields 2..12 " ") and, as the program
-// has always done, all ten search ranges (Clear Current Bank).
+// Clear Current Bank: empties bank b (channels 0..100: freq "Empty", comment and fields 2..12 " "),
+// its trunk data and talkgroups (reset_bank_trunk_data) and gives it its plain name ("Bank 3",
+// "Dummy"). The search ranges belong to the scanner, not to a bank: they stay.
 void clear_bank(Memory &mem, int b);
+
+// The name File New gives a bank: "Bank 1".."Bank 10", "Dummy".
+QString plain_bank_name(int b);
 
 // A new table: every channel of every bank empty (freq "Empty", field 0 one blank, the rest and
 // the comment empty) and every bank's trunk data reset. Bank names and search ranges are kept.
 void reset_for_new_table(Memory &mem);
+
+class TableSession;
 
 // The document: one scanner memory plus what the main window keeps about it.
 class Document
@@ -133,8 +139,17 @@ public:
     Memory mem;
     int subModel = 0; // 0 PRO-433, 1 PRO-528, 2 PRO-2051
     QString fileName = QStringLiteral("Untitled");
-    bool modified = false;
     int currentBank = 0;
+
+    // The tables differ from what was saved or opened. Derived from the undo history by the table
+    // session, which alone may set it.
+    bool modified() const { return m_modified; }
+    class SessionKey
+    {
+        friend class TableSession;
+        SessionKey() = default;
+    };
+    void setModified(bool modified, SessionKey) { m_modified = modified; }
 
     Bank &bank(int b) { return mem.banks[size_t(b)]; }
     const Bank &bank(int b) const { return mem.banks[size_t(b)]; }
@@ -158,6 +173,9 @@ public:
     static QString default_bank_name(int b);
     // Tab caption: "1: " + name .. "10: " + name; the Dummy tab shows the name alone.
     QString tab_caption(int b) const;
+
+private:
+    bool m_modified = false;
 };
 
 // File New: a new table (reset_for_new_table), all search ranges emptied, the bank names "Bank

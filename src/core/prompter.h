@@ -27,12 +27,18 @@ public:
 };
 
 // Answers from a queue (default: the first button of the set); records everything it was shown.
+// Strict: every question must have been announced in `expected` (a part of its text, in the order
+// asked); a question nobody announced is kept in `unexpected` and answered No or Cancel, so a test
+// sees both a question that was added and one that went missing.
 class ScriptedPrompter : public Prompter
 {
 public:
     QList<Answer> answers;
     QStringList messages;  // texts of messages
     QStringList questions; // texts of questions
+    bool strict = false;
+    QStringList expected;
+    QStringList unexpected;
 
     void message(const QString &text, const QString &title = QString()) override
     {
@@ -43,6 +49,13 @@ public:
     {
         Q_UNUSED(title);
         questions << text;
+        if (strict) {
+            if (expected.isEmpty() || !text.contains(expected.first())) {
+                unexpected << text;
+                return buttons == YesNo ? No : Cancel;
+            }
+            expected.removeFirst();
+        }
         if (!answers.isEmpty())
             return answers.takeFirst();
         return buttons == OkOnly || buttons == OkCancel ? Ok : Yes;

@@ -41,7 +41,8 @@ void TestCsvExport::channelsOfOneBank()
     // Frequencies that read as 0 are empty whatever their text.
     doc.channel(5, 1)[FieldFreq] = QStringLiteral("0000.0000");
     doc.channel(6, 1)[FieldFreq] = QStringLiteral("Empty");
-    // Stored exactly as held; ";" in a tag is blanked too; Latin-1 bytes stay one byte.
+    // The frequency in its one output form; ";" in a tag is blanked too; Latin-1 bytes stay one
+    // byte.
     Channel &other = doc.channel(100, 1);
     other[FieldFreq] = QStringLiteral("0851.01250");
     other[FieldTag] = QString::fromLatin1("a;b\xe9");
@@ -50,7 +51,7 @@ void TestCsvExport::channelsOfOneBank()
 
     const QByteArray expected = "Bank,Channel,Frequency,Trunk,Delay Time,L/O,Tag,Priority\r\n" +
                                 empties(2) + "2,103,146.5200,Off,On,Off,Fire  North,On\r\n" +
-                                empties(96) + "2,200,0851.01250,On,On,On,a b\xe9,Off\r\n";
+                                empties(96) + "2,200,851.0125,On,On,On,a b\xe9,Off\r\n";
     QCOMPARE(csv_export_bytes(doc.mem, CsvExportKind::CurrentBank, 1), expected);
 }
 

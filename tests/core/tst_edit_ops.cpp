@@ -815,12 +815,21 @@ void TestEditOps::storedWordsAndShift()
     QVERIFY(!shift_channel(edge, bank, words, 100, true, 0));
     QVERIFY(edge == m);
 
-    // Clear Current Bank: the bank and the search ranges.
+    // Clear Current Bank: the bank's channels, name, trunk data and talkgroups; the search ranges
+    // belong to the scanner and stay.
     m.searchRanges[3][0] = QStringLiteral("25");
+    m.banks[bank].name = QStringLiteral("Fire");
+    m.banks[bank].trunkType = QStringLiteral("2");
+    m.banks[bank].talkgroups[4][TgId] = QStringLiteral("1001");
+    m.banks[bank + 1].talkgroups[4][TgId] = QStringLiteral("1002");
     clear_bank(m, bank);
     QCOMPARE(rowOf(m, bank, 1), QStringLiteral("Empty/ / "));
     QCOMPARE(at(m, bank, 1)[FieldSpare], QString());
-    QCOMPARE(m.searchRanges[3][0], QString());
+    QCOMPARE(m.banks[bank].name, QStringLiteral("Bank %1").arg(bank + 1));
+    QCOMPARE(m.banks[bank].trunkType, QStringLiteral("0"));
+    QCOMPARE(m.banks[bank].talkgroups[4][TgId], QString());
+    QCOMPARE(m.banks[bank + 1].talkgroups[4][TgId], QStringLiteral("1002"));
+    QCOMPARE(m.searchRanges[3][0], QStringLiteral("25"));
 }
 
 QTEST_MAIN(TestEditOps)

@@ -20,6 +20,8 @@ private slots:
     void fixedFormLeavesPaddedText();
     void shortForm_data();
     void shortForm();
+    void outputFreqText_data();
+    void outputFreqText();
     void normalise_data();
     void normalise();
     void cleanTag_data();
@@ -107,6 +109,34 @@ void TestRules::shortForm()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(format_freq_short(text, 4), expected);
+}
+
+void TestRules::outputFreqText_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("fixed form") << "0146.5200"
+                                << "146.5200";
+    QTest::newRow("short form") << "146.52"
+                                << "146.5200";
+    QTest::newRow("five decimals, last 0") << "146.52000"
+                                           << "146.5200";
+    QTest::newRow("fifth decimal kept") << "0453.00625"
+                                        << "453.00625";
+    QTest::newRow("whole MHz") << "25"
+                               << "25.0000";
+    QTest::newRow("top of the range") << "1300.0000"
+                                      << "1300.0000";
+    QTest::newRow("empty channel") << "Empty"
+                                   << "0.0000";
+}
+
+void TestRules::outputFreqText()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, expected);
+    QCOMPARE(freq_text(cell), expected);
+    QVERIFY(same_freq(cell, expected));
 }
 
 void TestRules::normalise_data()

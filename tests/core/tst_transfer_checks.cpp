@@ -4,6 +4,7 @@
 #include "core/files/channel_file.h"
 #include "core/files/memory_diff.h"
 #include "core/files/transfer_backup.h"
+#include "core/memory/freq_rules.h"
 #include "core/memory/radio_keeps.h"
 
 #include <QDir>
@@ -25,6 +26,9 @@ Memory base_memory()
     doc.set_default_bank_names();
     reset_for_new_table(doc.mem); // empty channels as a file leaves them
     doc.channel(5, 0)[FieldFreq] = QStringLiteral("146.5200");
+    // Channels in use, whose other cells the cases change (an empty channel has none to compare).
+    doc.channel(100, 9)[FieldFreq] = QStringLiteral("155.5050");
+    doc.channel(1, 3)[FieldFreq] = QStringLiteral("160.0000");
     doc.bank(2).trunkType = QStringLiteral("2");
     doc.bank(2).talkgroups[24][TgId] = QStringLiteral("101-01");
     doc.mem.searchRanges[6] = {QStringLiteral("144.0000"), QStringLiteral("148.0000")};
@@ -38,6 +42,7 @@ class TestTransferChecks : public QObject
     Q_OBJECT
 private slots:
     void everyChangedCellIsReported();
+    void valuesNotTheirForms();
     void scopeLimitsTheComparison();
     void channelsAsTheScannerKeepsThem();
     void trunkSettingsAsTheScannerKeepsThem_data();
@@ -101,14 +106,42 @@ void TestTransferChecks::everyChangedCellIsReported()
     // Several differences come bank by bank, search ranges last, one printable line each.
     Memory b = a;
     b.searchRanges[0][0] = QStringLiteral("1");
-    b.banks[1].channels[2][FieldTag] = QStringLiteral("B");
+    b.banks[3].channels[1][FieldTag] = QStringLiteral("B");
     b.banks[0].talkgroups[1][TgTag] = QStringLiteral("T");
-    b.banks[0].channels[9][FieldDelay] = QStringLiteral("1");
+    b.banks[0].channels[5][FieldDelay] = QStringLiteral("1");
     QCOMPARE(difference_lines(compare_memories(a, b, CompareScope::everything())),
-             QStringList({QStringLiteral("Bank 1 channel 9\tdelay\t\t1"),
+             QStringList({QStringLiteral("Bank 1 channel 5\tdelay\t\t1"),
                           QStringLiteral("Bank 1 talkgroup 1\ttag\t\tT"),
-                          QStringLiteral("Bank 2 channel 2\ttag\t\tB"),
+                          QStringLiteral("Bank 4 channel 1\ttag\t\tB"),
                           QStringLiteral("Search range 1\tstart\t\t1")}));
+}
+
+void TestTransferChecks::valuesNotTheirForms()
+{
+    // A document against its own before-send backup: the send wrote other forms of the same
+    // values, and empty channels differ only in what no file keeps.
+    Memory a = base_memory();
+    a.banks[2].talkgroups[30][TgId] = QStringLiteral("123");
+    Memory b = a;
+    for (int c = 1; c <= ChannelsPerBank; ++c) {
+        Channel &ch = b.banks[0].channels[size_t(c)];
+        if (a.banks[0].channels[size_t(c)][FieldFreq].toDouble() > 0)
+            ch[FieldFreq] = freq_text(ch[FieldFreq]).prepend(u'0');
+        else
+            ch[FieldMode] = QStringLiteral("3");
+    }
+    b.banks[2].talkgroups[30][TgId] = QStringLiteral("00123");
+    b.searchRanges[6][1] = QStringLiteral("0148.0000");
+    QCOMPARE(difference_lines(compare_memories(a, b, CompareScope::everything())), QStringList());
+
+    // Where the text is the data, a blank more is a difference; so is another frequency.
+    b.banks[0].channels[5][FieldTag] = a.banks[0].channels[5][FieldTag] + u' ';
+    b.banks[1].channels[2][FieldFreq] = QStringLiteral("146.5250");
+    const QList<MemoryDifference> d = compare_memories(a, b, CompareScope::everything());
+    QCOMPARE(d.size(), 2);
+    QCOMPARE(d[0].field, QStringLiteral("tag"));
+    QCOMPARE(d[1].field, QStringLiteral("freq"));
+    QCOMPARE(d[1].b, QStringLiteral("146.5250"));
 }
 
 void TestTransferChecks::scopeLimitsTheComparison()

@@ -198,7 +198,7 @@ private slots:
         const Memory &now = w.document().mem;
         QVERIFY(now.banks[1] == m.banks[4]);
         QVERIFY(now.banks[4] == m.banks[1]);
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         QCOMPARE(w.context().settings.value(QStringLiteral("copytags")), 1);
         QCOMPARE(w.undoStack()->undoText(), QStringLiteral("Swap Memory Banks"));
 

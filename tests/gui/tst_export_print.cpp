@@ -2,6 +2,8 @@
 // produces, the preview, and the errors they report. Also the manual command's missing file.
 #include "gui_fixture.h"
 
+#include "../cli/cli_run.h"
+
 #include "gui/files/expcsvd.h"
 #include "gui/files/printie.h"
 #include "report/report_painter.h"
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -96,10 +99,21 @@ void TestExportPrint::exportWritesTheGridAsShown()
                                            "save:Comma Separated Files (*.csv)"}));
     QCOMPARE(f.dialogs.folders.first(), f.folders.data);
     const QByteArray csv = readAll(f.path(QStringLiteral("banks.CSV")));
-    QVERIFY(csv.startsWith("Bank,Channel,Frequency,Trunk,Delay Time,L/O,Tag,Priority\r\n"
-                           "Empty,,,,,\r\nEmpty,,,,,\r\n2,103,0146.5200,Off,On,Off,Fire  North,"));
+    QVERIFY2(csv.startsWith("Bank,Channel,Frequency,Trunk,Delay Time,L/O,Tag,Priority\r\n"
+                            "Empty,,,,,\r\nEmpty,,,,,\r\n2,103,146.5200,Off,On,Off,Fire_ North,"),
+             csv.left(200).constData());
     QCOMPARE(csv.count("\r\n"), 101);
     QVERIFY(f.prompter.messages.isEmpty());
+    // The command-line tool writes the same bytes for the same table saved to a file.
+    const QString saved = f.path(QStringLiteral("doc.rsm"));
+    f.dialogs.nextNames << saved;
+    QVERIFY(w.files().saveAs());
+    const QString cliCsv = f.path(QStringLiteral("cli.csv"));
+    const jovtest::CliResult cli =
+        jovtest::run_cli({QStringLiteral("export-csv"), saved, QStringLiteral("--bank"),
+                          QStringLiteral("2"), QStringLiteral("-o"), cliCsv});
+    QVERIFY2(cli.exitCode == 0, qPrintable(cli.err));
+    QCOMPARE(readAll(cliCsv), csv);
 
     // All talkgroups: one header and 1000 entries.
     f.doc().bank(0).talkgroups[1][TgId] = QStringLiteral("1001");
@@ -234,8 +248,21 @@ void TestExportPrint::previewAndSaveAsPdf()
     if (!havePdftotext())
         QSKIP("pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it");
     const QString text = pdfText(pdf);
-    QVERIFY2(text.contains(QStringLiteral("207: 0146.5200 Fire")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("207: 146.5200 Fire")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("page 2 / 2")));
+    // The command-line tool prints the same report of the same table saved to a file.
+    const QString saved = f.path(QStringLiteral("doc.rsm"));
+    f.dialogs.nextNames << saved;
+    QVERIFY(w.files().saveAs());
+    const QString cliPdf = f.path(QStringLiteral("cli.pdf"));
+    const jovtest::CliResult cli = jovtest::run_cli(
+        {QStringLiteral("print"), saved, QStringLiteral("--report"), QStringLiteral("active"),
+         QStringLiteral("--bank"), QStringLiteral("3"), QStringLiteral("-o"), cliPdf});
+    QVERIFY2(cli.exitCode == 0, qPrintable(cli.err));
+    // The same report but for the file name: the window printed the table before it was saved.
+    const QRegularExpression fileName(QStringLiteral("Filename: \\S+"));
+    QCOMPARE(pdfText(cliPdf).replace(fileName, QString()),
+             QString(text).replace(fileName, QString()));
 }
 
 void TestExportPrint::printerThatCannotStart()

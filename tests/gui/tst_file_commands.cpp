@@ -30,7 +30,7 @@ private slots:
         f.enterTag(1, QStringLiteral("Fire 1"));
         w.show_bank(1);
         f.enterFreq(100, QStringLiteral("453.00625"));
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
 
         // Save on an untitled table asks for a name; ".rsm" is added to a bare name.
         f.dialogs.nextNames << f.path(QStringLiteral("scanner"));
@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(f.dialogs.asked,
                  QStringList{QStringLiteral("save:JOV radioshack data files (*.rsm)")});
         QCOMPARE(f.dialogs.folders.first(), f.folders.data);
-        QVERIFY(!w.document().modified);
+        QVERIFY(!w.document().modified());
         QCOMPARE(w.document().fileName, file);
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("JOV433 for Radioshack PRO433/528 - [ %1 ]").arg(file));
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(w.statusPanel(2)->text(), QStringLiteral("-------------------- "));
         QCOMPARE(w.settings().value(QStringLiteral("cleartag")), 1);
         QVERIFY(!w.undoStack()->canUndo());
-        QVERIFY(!w.document().modified);
+        QVERIFY(!w.document().modified());
 
         // Open brings the file back and lists it as a recent file.
         f.dialogs.nextNames << file;
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(f.prompter.messages.size(), 1);
         QVERIFY(
             f.prompter.messages.first().startsWith(QStringLiteral("The file could not be saved:")));
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         QCOMPARE(w.document().fileName, QStringLiteral("Untitled"));
         // Shutdown then keeps the window: the user answered Yes to saving and the save failed.
         f.prompter.answers << Prompter::Yes;
@@ -193,7 +193,7 @@ private slots:
         f.enterFreq(2, QStringLiteral("147"));
         QVERIFY(!w.files().save());
         QCOMPARE(f.prompter.messages.size(), 1);
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         QCOMPARE(readAll(file), previous);
         QFile::setPermissions(f.path(QStringLiteral("ro")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(!w.files().saveAs());
         QCOMPARE(w.document().fileName, file);
         QVERIFY(w.windowTitle().endsWith(file + QStringLiteral(" ]")));
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         QVERIFY(f.prompter.messages.isEmpty());
     }
 
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(f.prompter.questions.size(), 1);
         QVERIFY(f.prompter.questions.first().contains(QStringLiteral("already exists")));
         QCOMPARE(readAll(file), QByteArray("keep me"));
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
 
         f.dialogs.nextNames << typed;
         f.prompter.answers << Prompter::Yes;
@@ -277,7 +277,7 @@ private slots:
         MainWindow &w = f.start();
         QCOMPARE(w.files().backupTimer().interval(), 60000);
         f.enterFreq(1, QStringLiteral("146.52"));
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         w.settings().set(QStringLiteral("backupdelay"), 2);
         const QString folder = f.folders.settings + QStringLiteral("/backup");
         auto backups = [&] {
@@ -297,7 +297,7 @@ private slots:
                     .match(name)
                     .hasMatch());
         // Not the user's file: the flag and the name stay.
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         QCOMPARE(w.document().fileName, QStringLiteral("Untitled"));
         Memory back;
         QVERIFY(read_channel_file(folder + u'/' + name, back).ok);

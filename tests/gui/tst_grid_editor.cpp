@@ -34,7 +34,7 @@ private slots:
         QCOMPARE(f.grid()->TextMatrix(1, f.column(FieldLockout)), QStringLiteral("Off"));
         QCOMPARE(f.grid()->TextMatrix(1, f.column(FieldPriority)), QString());
         QCOMPARE(f.grid()->Row(), 2);
-        QVERIFY(f.doc().modified);
+        QVERIFY(f.doc().modified());
         // The next key after Enter replaces, later keys append; "Empty" never survives typing.
         f.type(QStringLiteral("15"));
         QCOMPARE(f.grid()->TextMatrix(2, f.column(FieldFreq)), QStringLiteral("15"));
@@ -164,14 +164,14 @@ private slots:
         const int c = f.column(FieldDelay);
         f.click(10, c);
         f.click(12, c, Qt::ShiftModifier);
-        f.doc().modified = false;
+        QVERIFY(!f.doc().modified());
         QRadioButton *on = f.editor()->optionButtons().at(1);
         QCOMPARE(on->text(), QStringLiteral("On"));
         QTest::mouseClick(on, Qt::LeftButton);
         for (int r = 10; r <= 12; ++r)
             QCOMPARE(f.grid()->TextMatrix(r, c), QStringLiteral("On"));
         QCOMPARE(f.grid()->TextMatrix(9, c), QString());
-        QVERIFY(f.doc().modified);
+        QVERIFY(f.doc().modified());
     }
 
     void tagTyping()
@@ -308,7 +308,7 @@ private slots:
         f.enterFreq(1, QStringLiteral("150"));
         QTest::mouseDClick(f.grid()->viewport(), Qt::LeftButton, {},
                            f.cellCenter(1, f.column(FieldDelay)));
-        QVERIFY(!f.doc().modified);
+        QVERIFY(!f.doc().modified());
         QVERIFY(f.window->undoStack()->canUndo());
     }
 

@@ -489,7 +489,7 @@ void TestKloon433::mainWindowSendsAndReadsBack()
     QCOMPARE(f.doc().channel(2, 0)[FieldFreq], QStringLiteral("453.0062"));
     QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
     QCOMPARE(f.doc().fileName, QStringLiteral("Untitled"));
-    QVERIFY(f.doc().modified); // read data are in no file yet
+    QVERIFY(f.doc().modified()); // read data are in no file yet
     Kloon433::setDefaultPacing(Pacing());
 }
 

@@ -86,7 +86,7 @@ private slots:
         QVERIFY(w.windowState() & Qt::WindowMaximized);
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("JOV433 for Radioshack PRO433/528 - [ Untitled ]"));
-        QVERIFY(!w.document().modified);
+        QVERIFY(!w.document().modified());
 
         // Tabs and status bar.
         QCOMPARE(w.bankTabs()->count(), 11);
@@ -348,13 +348,13 @@ private slots:
         GuiFixture f;
         MainWindow &w = f.start();
         f.enterFreq(1, QStringLiteral("146.52"));
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         f.prompter.answers << Prompter::Cancel;
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());
         QCOMPARE(f.prompter.questions, QStringList{QStringLiteral("Save data?")});
         QCOMPARE(f.grid()->TextMatrix(1, 1), QStringLiteral("146.5200"));
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         QVERIFY(!QFileInfo::exists(f.settingsFile(QStringLiteral("setup.ini"))));
         QVERIFY(w.files().backupTimer().isActive());
         // Yes with a Save As that is cancelled: nothing is saved, so the window stays too.

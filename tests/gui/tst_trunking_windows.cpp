@@ -311,7 +311,7 @@ private slots:
         whenModal<TalkgroupDialog>([](TalkgroupDialog *d) { click(d, "ok"); });
         w.action(QStringLiteral("talkgroups"))->trigger();
         QCOMPARE(w.undoStack()->count(), steps);
-        QVERIFY(!w.document().modified);
+        QVERIFY(!w.document().modified());
     }
 
     void editIdsUnchangedAddsNoStep()
@@ -324,12 +324,12 @@ private slots:
             whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
                 whenModal<EditTrunkDialog>([&](EditTrunkDialog *e) {
                     steps = w.undoStack()->count();
-                    modified = w.document().modified;
+                    modified = w.document().modified();
                     click(e, button);
                 });
                 click(d, "editIds");
                 QCOMPARE(w.undoStack()->count(), steps);
-                QCOMPARE(w.document().modified, modified);
+                QCOMPARE(w.document().modified(), modified);
                 click(d, "cancel");
             });
             w.action(QStringLiteral("talkgroups"))->trigger();

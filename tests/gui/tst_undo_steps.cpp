@@ -46,22 +46,22 @@ private slots:
         f.key(Qt::Key_Down);
         f.key(Qt::Key_Tab);
         f.key(Qt::Key_Shift);
-        QVERIFY(!w.document().modified);
+        QVERIFY(!w.document().modified());
         QVERIFY(!w.undoStack()->canUndo());
 
         f.enterFreq(1, QStringLiteral("146.52"));
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         f.dialogs.nextNames << f.path(QStringLiteral("a.rsm"));
         QVERIFY(w.files().save());
-        QVERIFY(!w.document().modified);
+        QVERIFY(!w.document().modified());
         f.enterFreq(2, QStringLiteral("147"));
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         w.undo(); // back to what was saved
-        QVERIFY(!w.document().modified);
+        QVERIFY(!w.document().modified());
         w.undo(); // before the save
-        QVERIFY(w.document().modified);
+        QVERIFY(w.document().modified());
         w.redo();
-        QVERIFY(!w.document().modified);
+        QVERIFY(!w.document().modified());
         QVERIFY(w.close());
         QVERIFY(f.prompter.questions.isEmpty());
     }

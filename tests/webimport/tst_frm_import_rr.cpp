@@ -64,89 +64,58 @@ private:
     MemoryPasswords &m_m;
 };
 
-// What the import window needs of the main window: the document, the context and a command
-// sequence that records one undo step per table command.
-class TestHost : public CommandHost
+// What the import window needs of the main window: the document, the context and the table
+// session, which records one undo step per table command. Nothing shows the tables.
+class TestHost : public CommandHost, private TableView
 {
 public:
     TestHost(const QString &root)
         : m_registry(RegistryStore::onFile(root + QStringLiteral("/registry.ini"))),
           m_folders(
-              Folders::under(root + QStringLiteral("/docs"), root + QStringLiteral("/appdata")))
+              Folders::under(root + QStringLiteral("/docs"), root + QStringLiteral("/appdata"))),
+          m_session(m_doc, {})
     {
         reset_for_new_table(m_doc.mem);
         m_doc.set_default_bank_names();
+        m_session.setView(this);
+        m_session.replaceTables(false);
         m_webservice.setEnabled(false);
     }
 
+    TableSession &session() override { return m_session; }
     QWidget *dialogParent() override { return &m_window; }
     AppContext context() override
     {
         return AppContext{m_doc, m_settings, m_registry, m_folders, prompter};
     }
-    Document &document() override { return m_doc; }
     DefaultData &defaultData() override { qFatal("not used by the import window"); }
     FileDialogs &fileDialogs() override { qFatal("not used by the import window"); }
     MemoryGridEditor *gridEditor() override { return nullptr; }
-    QUndoStack *undoStack() override { return &undo; }
-    QMenu *popupMenu() override { return nullptr; }
     QLabel *statusPanel(int) override { return nullptr; }
     QAction *action(const QString &id) override
     {
-        return id == u"webservice" ? &m_webservice : nullptr;
+        if (id != u"webservice")
+            qFatal("the import window uses no other command");
+        return &m_webservice;
     }
-    bool runTableCommand(const QString &name, const TableOp &op) override
-    {
-        // As the main window does: the table is in its checked form before and after the op.
-        check_table(m_doc.mem, CheckOptions{});
-        const Memory before = m_doc.mem;
-        op(m_doc.mem, m_doc.currentBank);
-        check_table(m_doc.mem, CheckOptions{});
-        ++redraws;
-        if (m_doc.mem == before)
-            return false;
-        undo.push(new Step(m_doc, name, before, m_doc.mem));
-        return true;
-    }
-    void store_bank() override {}
-    void commit_bank() override {}
-    void vultabel2() override { ++redraws; }
-    void show_bank(int) override {}
-    void updateBankCaptions() override {}
-    void showPlainBankCaptions() override {}
-    void updateTitle() override {}
-    void tablesReplaced(bool) override { qFatal("not used by the import window"); }
-    void tablesSaved() override { qFatal("not used by the import window"); }
-    void acceptTableForms() override { qFatal("not used by the import window"); }
     bool saveTables() override { qFatal("not used by the import window"); }
-    void startRedrawTimer() override { ++redraws; }
+    void showPlainBankCaptions() override {}
     void setTrunkWindowOpen(bool) override {}
     bool trunkWindowOpen() const override { return false; }
     bool useFixedTagFont() const override { return false; }
 
     ScriptedPrompter prompter;
-    QUndoStack undo;
-    int redraws = 0;
     RegistryStore &registry() { return m_registry; }
 
 private:
-    struct Step : QUndoCommand
-    {
-        Step(Document &d, const QString &name, Memory b, Memory a)
-            : doc(d), before(std::move(b)), after(std::move(a))
-        {
-            setText(name);
-        }
-        void undo() override { doc.mem = before; }
-        void redo() override { doc.mem = after; }
-        Document &doc;
-        Memory before, after;
-    };
+    bool storePendingEdits() override { return false; }
+    void tablesChanged(const QList<int> &, bool) override {}
 
     Document m_doc;
     Settings m_settings;
     RegistryStore m_registry;
     Folders m_folders;
+    TableSession m_session;
     QWidget m_window;
     QAction m_webservice;
 };
@@ -279,8 +248,8 @@ void TestFrmImportRR::importsCountyFrequenciesAsOneUndoStep()
     QCOMPARE(b.name, u"Alameda"_qs);
     QCOMPARE(child<QLineEdit>(w, "agencyName")->text(), u"Alameda"_qs);
     QCOMPARE(child<QComboBox>(w, "bank")->currentText(), u"Bank 3: Alameda"_qs);
-    QCOMPARE(m_host->undo.count(), 1);
-    QCOMPARE(m_host->undo.undoText(), u"Import"_qs);
+    QCOMPARE(m_host->session().undoStack()->count(), 1);
+    QCOMPARE(m_host->session().undoStack()->undoText(), u"Import"_qs);
     QVERIFY(m_host->prompter.messages.isEmpty());
 
     // The trees stay: copy the rows.
@@ -313,7 +282,7 @@ void TestFrmImportRR::importsTrunkedSystem()
     child<QComboBox>(w, "bank")->setCurrentIndex(4);
     child<QPushButton>(w, "import")->click();
     QCOMPARE(m_host->prompter.messages, QStringList{"Please select at least one site."});
-    QCOMPARE(m_host->undo.count(), 0);
+    QCOMPARE(m_host->session().undoStack()->count(), 0);
 
     findItem(w->tree(), QStringLiteral("Simulcast, North"))->setCheckState(0, Qt::Checked);
     QTreeWidgetItem *law = findItem(w->talkgroupTree(), QStringLiteral("Law Dispatch"));
@@ -336,7 +305,7 @@ void TestFrmImportRR::importsTrunkedSystem()
     QCOMPARE(b.talkgroups[1][TgId], u"101"_qs);
     QCOMPARE(b.talkgroups[2][TgId], u"12345"_qs);
     QCOMPARE(b.name, u"EBRCS_ P25"_qs);
-    QCOMPARE(m_host->undo.count(), 1);
+    QCOMPARE(m_host->session().undoStack()->count(), 1);
 
     child<QPushButton>(w, "viewList")->click();
     QCOMPARE(m_opened.last().toString(),

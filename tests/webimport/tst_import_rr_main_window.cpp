@@ -83,7 +83,7 @@ private slots:
                  qPrintable(cell.data().toString()));
         QCOMPARE(mw.undoStack()->count(), stepsBefore + 1);
         QCOMPARE(mw.undoStack()->undoText(), u"Import"_qs);
-        QVERIFY(fx.doc().modified);
+        QVERIFY(fx.doc().modified());
 
         mw.action(QStringLiteral("undo"))->trigger();
         QVERIFY(fx.doc().mem == before);

@@ -1,6 +1,7 @@
 #include "core/files/csv_export.h"
 
 #include "core/files/safe_write.h"
+#include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 
 namespace jov {
@@ -29,7 +30,7 @@ void channel_lines(const Bank &bank, int b, QString &t)
         QString tag = ch[FieldTag];
         tag.replace(u',', u' ').replace(u';', u' ');
         t += QString::number(b + 1) + u',' + QString::number(channel_number(b, c)) + u',' +
-             ch[FieldFreq] + u',' + switch_word(ch[FieldTrunk]) + u',' +
+             freq_text(ch[FieldFreq]) + u',' + switch_word(ch[FieldTrunk]) + u',' +
              switch_word(ch[FieldDelay]) + u',' + switch_word(ch[FieldLockout]) + u',' + tag +
              u',' + switch_word(ch[FieldPriority]) + CrLf;
     }

@@ -1,5 +1,6 @@
 #include "core/files/memory_diff.h"
 
+#include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 
 namespace jov {
@@ -88,6 +89,18 @@ QString MemoryDifference::where() const
     return bankText;
 }
 
+namespace {
+
+bool same_number(const QString &x, const QString &y)
+{
+    bool okX = false, okY = false;
+    const double a = x.trimmed().toDouble(&okX);
+    const double b = y.trimmed().toDouble(&okY);
+    return okX && okY && a == b;
+}
+
+} // namespace
+
 QList<MemoryDifference> compare_memories(const Memory &a, const Memory &b,
                                          const CompareScope &scope)
 {
@@ -95,8 +108,12 @@ QList<MemoryDifference> compare_memories(const Memory &a, const Memory &b,
     using Kind = MemoryDifference::Kind;
     const auto check = [&out](Kind kind, int bank, int index, const QString &field,
                               const QString &x, const QString &y) {
-        // A missing text and an empty one are the same cell.
-        if (x != y)
+        // A missing text and an empty one are the same cell. Texts are the data only in names,
+        // tags and comments; elsewhere two forms of one number are the same value ("00123" and
+        // "123", "0146.5200" and "146.52").
+        const bool textIsData = kind == Kind::BankName || kind == Kind::ListTag ||
+                                field == QLatin1String("tag") || field == QLatin1String("comment");
+        if (x != y && (textIsData || !same_number(x, y)))
             out.append({kind, bank, index, field, x, y});
     };
     for (int bk = 0; bk < RealBankCount; ++bk) {
@@ -109,8 +126,18 @@ QList<MemoryDifference> compare_memories(const Memory &a, const Memory &b,
             for (int c = 1; c <= ChannelsPerBank; ++c) {
                 const Channel &ca = ba.channels[size_t(c)];
                 const Channel &cb = bb.channels[size_t(c)];
-                // Field 0 holds nothing and no file keeps it.
-                for (int f = FieldFreq; f < ChannelFieldCount; ++f)
+                // Two empty channels are the same, whatever their hidden fields hold: no file and
+                // no scanner keeps them.
+                const bool emptyA = fixed_value(ca[FieldFreq], 5) <= 0;
+                const bool emptyB = fixed_value(cb[FieldFreq], 5) <= 0;
+                if (emptyA && emptyB)
+                    continue;
+                // A frequency is compared by value ("146.5200" is "0146.5200"); field 0 holds
+                // nothing and no file keeps it.
+                if (!same_freq(ca[FieldFreq], cb[FieldFreq]))
+                    check(Kind::Channel, bk, c, channel_field_name(FieldFreq),
+                          freq_text(ca[FieldFreq]), freq_text(cb[FieldFreq]));
+                for (int f = FieldFreq + 1; f < ChannelFieldCount; ++f)
                     check(Kind::Channel, bk, c, channel_field_name(f), ca[f], cb[f]);
                 check(Kind::Channel, bk, c, QStringLiteral("comment"), ca.comment, cb.comment);
             }

@@ -1,5 +1,6 @@
 #include "core/files/report_layout.h"
 
+#include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 #include "core/memory/value_tables.h"
 
@@ -103,7 +104,7 @@ void channel_pages(QList<ReportPage> &pages, const ReportSource &s, int b, int f
             if (num_value(ch[FieldFreq]) <= 0) {
                 w.put(8, QStringLiteral("Empty"));
             } else {
-                w.put(7, ch[FieldFreq]);
+                w.put(7, freq_text(ch[FieldFreq]));
                 w.put(21, ch[FieldTag]);
                 w.put(60, switch_word(ch[FieldTrunk]));
                 w.put(68, switch_word(ch[FieldDelay]));

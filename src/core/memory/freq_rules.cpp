@@ -78,6 +78,20 @@ QString format_freq_fixed(const QString &text, int width, int dotPos, QString *p
     return s.left(width + 1);
 }
 
+QString freq_text(QStringView cell)
+{
+    const qint64 u = qMax<qint64>(0, fixed_value(cell, 5));
+    QString decimals = QString::number(u % 100000).rightJustified(5, u'0');
+    if (decimals.endsWith(u'0'))
+        decimals.chop(1);
+    return QString::number(u / 100000) + u'.' + decimals;
+}
+
+bool same_freq(QStringView a, QStringView b)
+{
+    return fixed_value(a, 5) == fixed_value(b, 5);
+}
+
 QString format_freq_short(const QString &text, int decimals)
 {
     QString s = text;

@@ -14,6 +14,13 @@ struct Memory;
 // 0453.00625): the send-record builder leaves that form in the table cell it formats.
 QString format_freq_fixed(const QString &text, int width, int dotPos, QString *padded = nullptr);
 
+// The one text of a channel frequency in every output (CSV export, "dupl.txt", the printed report,
+// diff): whole MHz, a point and four decimals, a fifth only when it is not 0 ("146.5200",
+// "453.00625"), whatever form the cell holds ("0146.5200", "146.52", "146.52000").
+QString freq_text(QStringView cell);
+// Two frequency cells that hold the same value ("146.5200" and "0146.5200").
+bool same_freq(QStringView a, QStringView b);
+
 // format_freq_short: grid display form, at least `decimals` decimals, never cut.
 QString format_freq_short(const QString &text, int decimals);
 

@@ -1,5 +1,7 @@
 #include "core/memory/sort_dups.h"
 
+#include "core/memory/freq_rules.h"
+
 #include "core/files/safe_write.h"
 #include "core/memory/bank_status.h"
 #include "core/memory/numbers.h"
@@ -119,7 +121,7 @@ QString DuplicatePair::line() const
     return QStringLiteral("Duplicate Channel Found: %1 and %2 / Frequency: %3")
         .arg(first)
         .arg(second)
-        .arg(freq);
+        .arg(freq_text(freq));
 }
 
 QList<DuplicatePair> find_duplicates_in_bank(const Memory &mem, int bank)

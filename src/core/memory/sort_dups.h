@@ -18,7 +18,8 @@ void sort_channels(Memory &mem, int bank, int first, int last, bool ascending);
 // option6 = 0) and a channel with mode "1".
 bool edacs_sort_warning(const Memory &mem, int bank, bool option6);
 
-// A pair of channels with the same frequency text (channel numbers, the frequency as stored).
+// A pair of channels with the same frequency text (channel numbers, the frequency as stored;
+// line() writes it in its output form).
 struct DuplicatePair
 {
     int first = 0;

@@ -137,4 +137,16 @@ QString submodel_caption(int subModel)
     return subModel == 2 ? QStringLiteral("PRO2051") : QStringLiteral("PRO433/528");
 }
 
+QString submodel_name(int subModel)
+{
+    switch (subModel) {
+    case 1:
+        return QStringLiteral("PRO-528");
+    case 2:
+        return QStringLiteral("PRO-2051");
+    default:
+        return QStringLiteral("PRO-433");
+    }
+}
+
 } // namespace jov

@@ -41,5 +41,7 @@ const QList<int> &grid_fields(); // FieldFreq, FieldTrunk, FieldDelay, FieldLock
 
 // Scanner menu caption of a sub-model: "PRO433/528" (0, 1) or "PRO2051" (2).
 QString submodel_caption(int subModel);
+// The model's name as the scanner window lists it: "PRO-433", "PRO-528", "PRO-2051".
+QString submodel_name(int subModel);
 
 } // namespace jov

@@ -71,7 +71,6 @@ int Kloon433::run(QWidget *parent, AppContext &ctx, Mode mode)
     if (mode == Mode::Send)
         return 1;
     if (w.readApplied()) {
-        ctx.doc.modified = true;
         ctx.doc.fileName = QStringLiteral("Untitled");
         return 1;
     }

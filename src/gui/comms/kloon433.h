@@ -41,16 +41,16 @@ public:
 
     // Opens the window modally for a read or a send and returns when it has closed.
     //
-    // Before calling, the main window stores the grid into the table and runs check_table; for a
-    // read it first asks about unsaved data and clears the modified flag. A send builds its records
-    // here (build_send_records, "sendtest433.txt"). Before every send the document is kept in the
-    // backup folder ("Backup before send"), and every read that received something is kept there
-    // before it is applied; "Verify after send" reads the sent banks back and lists what differs.
+    // Before calling, the main window commits the grid; for a read it first asks about unsaved
+    // data. A send gets a copy of the document and builds its records here (build_send_records,
+    // "sendtest433.txt"). Before every send the document is kept in the backup folder ("Backup
+    // before send"), and every read that received something is kept there before it is applied;
+    // "Verify after send" reads the sent banks back and lists what differs.
     //
-    // Returns 1 when the tables were changed (every send, which rewrites cells into the forms the
-    // records carry; a read that received something, which also marks the document modified and
-    // names it "Untitled"), 0 otherwise. Afterwards the main window sets its scanner menu caption
-    // from scannerMenuCaption(ctx.doc.subModel) and redraws the grid.
+    // Returns 1 when the tables were changed (every send, which rewrites cells of its copy into
+    // the forms the records carry; a read that received something, which also names the document
+    // "Untitled"), 0 otherwise. Afterwards the main window takes the read tables as new, unsaved
+    // tables, or records a model change that altered values as an undo step.
     static int run(QWidget *parent, AppContext &ctx, Mode mode);
 
     // "PRO2051" for the PRO-2051, "PRO433/528" for the other two.

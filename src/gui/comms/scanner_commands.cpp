@@ -1,5 +1,6 @@
 #include "gui/comms/scanner_commands.h"
 
+#include "core/memory/value_tables.h"
 #include "core/prompter.h"
 #include "gui/shell/command_host.h"
 
@@ -38,23 +39,25 @@ bool ScannerCommands::available()
 #endif
 }
 
-bool ScannerCommands::runWindow(bool read)
+bool ScannerCommands::runWindow(bool read, Document &doc)
 {
 #ifdef JOV_HAVE_KLOON433
-    AppContext ctx = m_host.context();
+    AppContext host = m_host.context();
+    AppContext ctx{doc, host.settings, host.registry, host.folders, host.prompter};
     return Kloon433::run(m_host.dialogParent(), ctx,
                          read ? Kloon433::Mode::Read : Kloon433::Mode::Send) != 0;
 #else
     Q_UNUSED(read);
+    Q_UNUSED(doc);
     return false;
 #endif
 }
 
 void ScannerCommands::readFromScanner()
 {
-    Document &doc = m_host.document();
-    m_host.commit_bank();
-    if (doc.modified) {
+    TableSession &session = m_host.session();
+    session.commitGrid();
+    if (session.isModified()) {
         const auto answer =
             m_host.context().prompter.question(QStringLiteral("Data is not saved. Save it now?"),
                                                QStringLiteral("Not Saved"), Prompter::YesNoCancel);
@@ -63,33 +66,48 @@ void ScannerCommands::readFromScanner()
         if (answer == Prompter::Yes && !m_host.saveTables())
             return;
     }
-    // The grid is committed above (and again by a save): the table is what the user sees.
-    // The flag is cleared while the scanner window reads; a read that brings nothing back leaves
-    // the user's table as it was, and with it the flag, so unsaved edits are still asked about.
-    const bool wasModified = doc.modified;
-    doc.modified = false;
-    const bool tablesChanged = runWindow(true);
-    if (!tablesChanged)
-        doc.modified = wasModified;
-    afterWindow(true, tablesChanged);
+    // A read that brings nothing back leaves the user's tables and their history as they were,
+    // so unsaved edits are still asked about.
+    afterWindow(true, runWindow(true, m_host.document()));
 }
 
 void ScannerCommands::sendToScanner()
 {
-    m_host.commit_bank();
-    afterWindow(false, runWindow(false));
+    TableSession &session = m_host.session();
+    session.commitGrid();
+    // The send formats cells as its records need them; it works on a copy, so the user's tables
+    // keep their own forms. Only the model the user picked in the window comes back.
+    Document &doc = m_host.document();
+    Document copy = doc;
+    runWindow(false, copy);
+    doc.subModel = copy.subModel;
+    afterWindow(false, false);
 }
 
 void ScannerCommands::afterWindow(bool wasRead, bool tablesChanged)
 {
+    TableSession &session = m_host.session();
     if (wasRead && tablesChanged) {
-        // A new table from the scanner: no undo history into the old one, and not saved yet.
-        m_host.tablesReplaced(true);
-    } else {
-        // A send leaves cells in the forms its records carry; they read as the same values and
-        // are no edit of the user's.
-        m_host.acceptTableForms();
+        // New tables from the scanner: no undo history into the old ones, and in no file yet.
+        session.replaceTables(true);
+        return;
     }
+    // A model picked in the window that changes values (a frequency outside the new model's
+    // range) is a step of its own: the user is told, and Undo brings both back.
+    const TableSession::ModelChange change = session.syncModel();
+    if (change.recorded)
+        m_host.context().prompter.message(
+            QStringLiteral("The scanner model is now %1. To fit its frequency range, %2 and %3 "
+                           "were changed.\n\nEdit > Undo %4 brings back the values and the "
+                           "model.")
+                .arg(submodel_name(m_host.document().subModel),
+                     change.channels == 1 ? QStringLiteral("1 channel")
+                                          : QStringLiteral("%1 channels").arg(change.channels),
+                     change.talkgroups == 1
+                         ? QStringLiteral("1 talkgroup")
+                         : QStringLiteral("%1 talkgroups").arg(change.talkgroups),
+                     TableSession::modelStepName(m_host.document().subModel)),
+            QStringLiteral("Scanner model changed"));
 }
 
 } // namespace jov

@@ -5,6 +5,7 @@
 namespace jov {
 
 class CommandHost;
+class Document;
 
 // The Scanner menu's "Read Data From Scanner" (F5) and "Send Data To Scanner" (F6): the steps
 // before and after the communication window kloon433.
@@ -21,8 +22,8 @@ public:
     void sendToScanner();
 
 private:
-    // Runs the window; true when it changed the tables.
-    bool runWindow(bool read);
+    // Runs the window on `doc` (the document, or a copy for a send); true when a read changed it.
+    bool runWindow(bool read, Document &doc);
     void afterWindow(bool wasRead, bool tablesChanged);
 
     CommandHost &m_host;

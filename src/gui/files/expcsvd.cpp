@@ -88,7 +88,7 @@ bool ExpCsvDialog::exportToFile()
 void installCsvExport(CommandHost &host)
 {
     enableCommand(host, QStringLiteral("exportCsv"), host.dialogParent(), [&host] {
-        host.store_bank();
+        host.session().commitGrid();
         ExpCsvDialog dialog(host, host.dialogParent());
         dialog.exec();
     });

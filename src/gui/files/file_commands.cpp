@@ -99,8 +99,8 @@ QString FileCommands::openFolder() const
 
 bool FileCommands::askSaveBeforeClearing()
 {
-    m_host.commit_bank();
-    if (!m_host.document().modified)
+    m_host.session().commitGrid();
+    if (!m_host.document().modified())
         return true;
     switch (m_host.context().prompter.question(ClearTableQuestion, QStringLiteral("Warning"),
                                                Prompter::YesNoCancel)) {
@@ -122,12 +122,12 @@ void FileCommands::fileNew()
     // Selecting leaves the current cell, which confirms what was typed into it; tablesReplaced
     // below redraws every data cell.
     editor->selectAllCells();
-    m_host.commit_bank();
+    m_host.session().commitGrid();
     editor->memtabel()->setSelection(1, 1, 1, 1);
     editor->clearEasyTags();
     file_new_table(m_host.document());
     m_host.context().settings.set(QStringLiteral("cleartag"), 1);
-    m_host.tablesReplaced(false);
+    m_host.session().replaceTables(false);
     // File New shows the bank names as they are, without the "1: " prefix of the tabs.
     m_host.showPlainBankCaptions();
     m_host.statusPanel(2)->setText(QStringLiteral("-------------------- "));
@@ -164,7 +164,7 @@ bool FileCommands::readFile(const QString &path)
     m_recent.add(path);
     reloadRecentMenu();
     doc.fileName = path;
-    m_host.tablesReplaced(false);
+    m_host.session().replaceTables(false);
     if (ctx.settings.on(QStringLiteral("option9")))
         editor->rebuildEasyTags();
     return true;
@@ -201,14 +201,13 @@ bool FileCommands::writeTo(const QString &path)
     if (written.length() == 4 && written.startsWith(u'.'))
         written += QStringLiteral("radioshack");
     doc.fileName = written;
-    m_host.tablesSaved();
+    m_host.session().markSaved();
     return true;
 }
 
 bool FileCommands::save()
 {
-    m_host.commit_bank();
-    m_host.vultabel2();
+    m_host.session().commitGrid();
     QString name = m_host.document().fileName;
     if (name.isEmpty() || name.startsWith(QLatin1String("Untitled"))) {
         name = saveAsDialog();
@@ -220,8 +219,7 @@ bool FileCommands::save()
 
 bool FileCommands::saveAs()
 {
-    m_host.commit_bank();
-    m_host.vultabel2();
+    m_host.session().commitGrid();
     // A cancelled dialog keeps the table's current name.
     const QString name = saveAsDialog();
     if (name.isEmpty())
@@ -282,7 +280,7 @@ void FileCommands::backupTick()
 
 QString FileCommands::automaticBackup()
 {
-    m_host.store_bank();
+    m_host.session().commitGrid();
     const QString folder = backup_folder(m_host.context().folders);
     QDir().mkpath(folder);
     const QString path = folder + u'/' + backup_file_name(QDateTime::currentDateTime());

@@ -185,7 +185,7 @@ void installPrinting(CommandHost &host)
     // take a moment): the printer and settings chosen once stay chosen.
     auto printer = std::make_shared<std::unique_ptr<QPrinter>>();
     enableCommand(host, QStringLiteral("print"), host.dialogParent(), [&host, printer] {
-        host.store_bank();
+        host.session().commitGrid();
         if (!*printer)
             *printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         PrintieDialog dialog(host, **printer, host.dialogParent());

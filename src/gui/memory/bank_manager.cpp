@@ -222,7 +222,7 @@ void BankManager::accept()
 
 void openBankManager(CommandHost &host, int presetKinds, QWidget *parent)
 {
-    host.commit_bank();
+    host.session().commitGrid();
     BankManager dialog(host, BankManager::Mode::Banks, presetKinds,
                        parent ? parent : host.dialogParent());
     dialog.exec();

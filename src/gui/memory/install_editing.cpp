@@ -192,7 +192,7 @@ BankWords EditingCommands::gridWords() const
 bool EditingCommands::runGridCommand(const QString &name,
                                      const std::function<void(BankWords &)> &edit)
 {
-    m_host.store_bank();
+    m_host.session().commitGrid();
     const BankWords before = gridWords();
     BankWords after = before;
     edit(after);
@@ -203,12 +203,14 @@ bool EditingCommands::runGridCommand(const QString &name,
         store_changed_words(mem, b, before, after, zero);
     });
     // A row without a frequency draws blank, but what was just put into it stays in view until
-    // the next redraw, as typing into such a row does; the next commit keeps it.
+    // the next redraw, as typing into such a row does. The table holds it already: it is shown as
+    // drawn, not as an edit still to be stored.
     Grid *g = grid();
+    MemoryGridEditor *editor = m_host.gridEditor();
     for (int row = 1; row <= BankWords::Rows; ++row)
         for (int col = 1; col <= BankWords::Cols; ++col)
             if (after.at(row, col) != before.at(row, col) && g->TextMatrix(row, col).isEmpty())
-                g->setTextMatrix(row, col, after.at(row, col));
+                editor->showAsDrawn(row, col, after.at(row, col));
     return changed;
 }
 
@@ -216,7 +218,7 @@ bool EditingCommands::runGridCommand(const QString &name,
 
 void EditingCommands::copy()
 {
-    m_host.commit_bank();
+    m_host.session().commitGrid();
     QGuiApplication::clipboard()->setText(grid()->Clip());
 }
 
@@ -257,7 +259,7 @@ void EditingCommands::pasteLines()
 
 void EditingCommands::pasteFreqs()
 {
-    m_host.commit_bank();
+    m_host.session().commitGrid();
     const QStringList values =
         paste_frequency_values(QGuiApplication::clipboard()->text(), doc().subModel);
     const int row = selection().top;
@@ -269,7 +271,7 @@ void EditingCommands::deleteCells()
 {
     if (!sure())
         return;
-    m_host.commit_bank();
+    m_host.session().commitGrid();
     const GridRect s = selection();
     runGridCommand(QStringLiteral("Delete"), [s](BankWords &w) { clear_cells(w, s); });
 }
@@ -290,7 +292,7 @@ void EditingCommands::insertLine()
 {
     const GridRect s = selection();
     const int k = s.bottom - s.top + 1;
-    m_host.commit_bank();
+    m_host.session().commitGrid();
     // The channels pushed off the end of the bank are lost: ask about the first that holds data.
     for (int ch = ChannelsPerBank - k + 1; ch <= ChannelsPerBank; ++ch) {
         if (doc().is_empty(ch, bank()))
@@ -335,7 +337,7 @@ void EditingCommands::shift(bool down)
         QApplication::beep();
         return;
     }
-    m_host.store_bank();
+    m_host.session().commitGrid();
     const BankWords words = gridWords();
     const int zero = settings().value(QStringLiteral("zero"));
     runTable(down ? QStringLiteral("Shift Channel Down") : QStringLiteral("Shift Channel Up"),
@@ -366,7 +368,7 @@ void EditingCommands::fillSeries()
 
 void EditingCommands::easyFill()
 {
-    m_host.commit_bank();
+    m_host.session().commitGrid();
     const GridRect s = selection();
     const bool oneRow = s.top == s.bottom;
     const int from = channel_number(bank(), oneRow ? 1 : s.top);
@@ -403,7 +405,7 @@ void EditingCommands::sort(bool ascending)
     const GridRect s = selection();
     const int first = s.top == s.bottom ? 1 : s.top;
     const int last = s.top == s.bottom ? ChannelsPerBank : s.bottom;
-    m_host.commit_bank();
+    m_host.session().commitGrid();
     if (edacs_sort_warning(doc().mem, bank(), settings().on(QStringLiteral("option6")))) {
         QApplication::beep();
         const QString text = QStringLiteral("WARNING:\nThis bank contains an EDACS trunk system!\n"
@@ -418,7 +420,7 @@ void EditingCommands::sort(bool ascending)
 
 void EditingCommands::duplicates(bool allBanks)
 {
-    m_host.store_bank();
+    m_host.session().commitGrid();
     const QList<DuplicatePair> pairs = allBanks ? find_duplicates_all_banks(doc().mem)
                                                 : find_duplicates_in_bank(doc().mem, bank());
     QStringList lines;
@@ -445,7 +447,7 @@ void EditingCommands::checkData()
 
 void EditingCommands::showEmptyStatus()
 {
-    m_host.store_bank();
+    m_host.session().commitGrid();
     if (QLabel *panel = m_host.statusPanel(2))
         panel->setText(bank_empty_status(doc().mem));
     prompter().message(bank_empty_report(doc().mem));
@@ -455,7 +457,7 @@ void EditingCommands::showEmptyStatus()
 
 void EditingCommands::copyChannels()
 {
-    m_host.commit_bank();
+    m_host.session().commitGrid();
     BankManager dialog(m_host, BankManager::Mode::Channels, 0, m_host.dialogParent());
     dialog.exec();
 }
@@ -467,7 +469,7 @@ void EditingCommands::copyBanks()
 
 void EditingCommands::find()
 {
-    m_host.store_bank();
+    m_host.session().commitGrid();
     FindDialog dialog(m_host, m_host.dialogParent());
     dialog.exec();
 }

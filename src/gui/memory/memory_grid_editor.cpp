@@ -235,8 +235,33 @@ int MemoryGridEditor::columnOfField(int field) const
 
 void MemoryGridEditor::draw_cell(int field, int channel, int gridColumn)
 {
-    m_grid->setTextMatrix(channel, gridColumn,
-                          display_text(m_doc.channel(channel, m_doc.currentBank), field));
+    const QString text = display_text(m_doc.channel(channel, m_doc.currentBank), field);
+    m_grid->setTextMatrix(channel, gridColumn, text);
+    if (channel >= 1 && channel < GridRows && gridColumn >= 1 && gridColumn < GridCols)
+        m_drawn[size_t(channel)][size_t(gridColumn)] = text;
+}
+
+void MemoryGridEditor::showAsDrawn(int row, int col, const QString &text)
+{
+    m_grid->setTextMatrix(row, col, text);
+    if (row >= 1 && row < GridRows && col >= 1 && col < GridCols)
+        m_drawn[size_t(row)][size_t(col)] = text;
+}
+
+bool MemoryGridEditor::rowEdited(int row) const
+{
+    for (int c = 1; c < GridCols; ++c)
+        if (m_grid->TextMatrix(row, c) != m_drawn[size_t(row)][size_t(c)])
+            return true;
+    return false;
+}
+
+bool MemoryGridEditor::hasPendingEdits() const
+{
+    for (int ch = 1; ch <= ChannelsPerBank; ++ch)
+        if (rowEdited(ch))
+            return true;
+    return false;
 }
 
 void MemoryGridEditor::vultabel2()
@@ -280,30 +305,40 @@ void MemoryGridEditor::vultabel2()
     }
 }
 
-void MemoryGridEditor::store_bank()
+bool MemoryGridEditor::store_bank()
 {
     const int bank = m_doc.currentBank;
     if (bank < 0 || bank > 20 || !valid_bank(bank)) {
         QApplication::beep();
         m_prompter.message(QStringLiteral("Create error, click tabs and try again."));
-        return;
+        return false;
     }
-    for (int c = 1; c < GridCols; ++c) {
-        const int field = fieldOfColumn(c);
-        if (field <= 0)
-            continue;
-        for (int ch = 1; ch <= ChannelsPerBank; ++ch)
-            m_doc.channel(ch, bank)[field] = m_grid->TextMatrix(ch, c);
-    }
+    // Only the channels the user edited: a channel drawn blank keeps what the table holds for it
+    // (an emptied channel's hidden fields, a cleared bank's forms), so drawing a bank and storing
+    // it back changes nothing. An edited channel takes all six shown cells, as it always has.
     const int zero = m_settings.value(QStringLiteral("zero"));
-    for (int ch = 1; ch <= ChannelsPerBank; ++ch)
-        store_channel_words(m_doc.channel(ch, bank), zero);
-    if (m_settings.on(QStringLiteral("option9"))) {
+    bool any = false;
+    for (int ch = 1; ch <= ChannelsPerBank; ++ch) {
+        if (!rowEdited(ch))
+            continue;
+        any = true;
+        Channel &channel = m_doc.channel(ch, bank);
+        for (int c = 1; c < GridCols; ++c) {
+            const int field = fieldOfColumn(c);
+            const QString text = m_grid->TextMatrix(ch, c);
+            m_drawn[size_t(ch)][size_t(c)] = text;
+            if (field > 0)
+                channel[field] = text;
+        }
+        store_channel_words(channel, zero);
+    }
+    if (any && m_settings.on(QStringLiteral("option9"))) {
         const int tagCol = columnOfField(FieldTag);
         for (int ch = 1; ch <= ChannelsPerBank; ++ch)
             addEasyTag(bank, m_grid->TextMatrix(ch, tagCol));
         refreshTagLists();
     }
+    return any;
 }
 
 void MemoryGridEditor::fil_defdata(int row)

@@ -56,10 +56,15 @@ public:
     // The widths of the sample texts in the grid's font.
     QList<int> defaultColumnWidths() const;
 
-    // Table <-> grid.
+    // Table <-> grid. The grid is a view: store_bank stores back only the channels whose cells
+    // the user changed since they were drawn, and says whether there were any.
     void vultabel2();
     void draw_cell(int field, int channel, int gridColumn);
-    void store_bank();
+    bool store_bank();
+    bool hasPendingEdits() const;
+    // Shows `text` in a cell as if it had been drawn from the table (a command put it into a
+    // channel the grid draws blank): it is no edit of the user's.
+    void showAsDrawn(int row, int col, const QString &text);
     void fil_defdata(int row);
 
     // Field shown in a grid column (by its title), and the column of a field (0 when not shown).
@@ -139,6 +144,9 @@ private:
     QProgressBar *m_progress = nullptr;
 
     std::array<int, GridCols> m_fieldOfCol{};
+    // The text of every data cell as last drawn from the table.
+    std::array<std::array<QString, GridCols>, GridRows> m_drawn;
+    bool rowEdited(int row) const;
     int m_boxField = 0;
     bool m_appendKeys = false; // false: the next typed key replaces the frequency cell
     bool m_startingUp = false;

@@ -59,7 +59,7 @@ ReplaceDialog::ReplaceDialog(CommandHost &host, QWidget *parent) : QDialog(paren
 
 bool ReplaceDialog::apply()
 {
-    m_host.commit_bank();
+    m_host.session().commitGrid();
     const bool all = m_allBanks->isChecked();
     const QList<TagReplacement> list =
         tag_replacements(m_host.document().mem, m_find->text(), m_replace->text(), all,

@@ -2,6 +2,8 @@
 
 #include "core/app_context.h"
 #include "core/document.h"
+#include "gui/session/table_session.h"
+#include "gui/shell/command_ids.h"
 
 #include <QAction>
 #include <QPointer>
@@ -12,104 +14,62 @@
 #include <memory>
 
 class QLabel;
-class QMenu;
-class QUndoStack;
 
 namespace jov {
 
-class DefaultData;
+struct DefaultData;
 class FileDialogs;
 class MemoryGridEditor;
 
 // What a feature sees of the main window. A feature's installer (installEditing(host),
-// installTrunking(host) ...) looks up its menu commands by id, enables and connects them, and
-// changes the tables only through runTableCommand, so every change is one named undo step.
-//
-// Command ids (menu captions in brackets are the main window's):
-//   File     new open save saveAs importCsv exportCsv print recent1..recent4 recentSeparator exit
-//   Edit     undo redo cut copy paste pasteFreqs delete cutLines copyLines pasteLines copyChannels
-//            copyBanks shiftUp shiftDown selectAll find replace clearBank
-//   View     resetWidth
-//   Options  clearLines insertLine removeEmpty removeLines clearLockout fillDown fillSeries
-//            showEmptyStatus dupCurrent dupAll removeDup sortAsc sortDesc easyFill checkData
-//            centerTags justifyLeft
-//   Scanner  readScanner sendScanner      Internet webservice
-//   Trunk    talkgroups trunkSettings      Search   rangeEditor
-//   Setup    bankTags defaultData          Help     checkUpdates manual shortcuts about
+// installTrunking(host) ...) looks up its menu commands by id (command_ids.h), enables and
+// connects them, and changes the tables only through the table session, so every change is one
+// named undo step. The rest is a few window services: the dialog parent, the shared context, the
+// file dialogs, the grid, the status bar.
 // Toolbar buttons and popup-menu items mirror their menu command: enabling and triggering the
 // menu action is enough.
 class CommandHost
 {
 public:
-    // A table operation: changes the memory, nothing else. `bank` is the bank shown in the grid.
-    using TableOp = std::function<void(Memory &mem, int bank)>;
+    using TableOp = TableSession::TableOp;
 
     virtual ~CommandHost() = default;
 
+    // The one door for table changes.
+    virtual TableSession &session() = 0;
     // The parent of a feature's dialogs (the main window).
     virtual QWidget *dialogParent() = 0;
     virtual AppContext context() = 0;
-    virtual Document &document() = 0;
     virtual DefaultData &defaultData() = 0;
     virtual FileDialogs &fileDialogs() = 0;
     virtual MemoryGridEditor *gridEditor() = 0;
-    virtual QUndoStack *undoStack() = 0;
-    // The grid popup menu and the status bar panels 1..6.
-    virtual QMenu *popupMenu() = 0;
+    // The status bar panels 1..6.
     virtual QLabel *statusPanel(int number) = 0;
-
-    // A menu command by id (listed above); nullptr for an unknown id.
+    // A menu command by id (command_ids.h); an unknown id is a programming error.
     virtual QAction *action(const QString &id) = 0;
-
-    // The command sequence: commits the grid (store_bank, check_table), runs `op` on the memory
-    // table, brings the table to its checked form again, records what changed as one undo step
-    // named `name` ("Sort Ascending" shows as "Undo Sort Ascending"), then redraws the grid, the
-    // tab captions and the status. Returns true when the tables changed (a step was recorded).
-    virtual bool runTableCommand(const QString &name, const TableOp &op) = 0;
-
-    // Grid <-> table, for commands that read the table (export, print, find) or work on the grid
-    // selection before they run a table command.
-    virtual void store_bank() = 0;
-    virtual void commit_bank() = 0;
-    virtual void vultabel2() = 0;
-    virtual void show_bank(int bank) = 0;
-    // Tab captions and View items after the bank names changed.
-    virtual void updateBankCaptions() = 0;
-    // File New shows the bank names as they are, without the number prefix of the tab captions.
-    virtual void showPlainBankCaptions() = 0;
-    // The title (file name, scanner model) and the Scanner menu caption.
-    virtual void updateTitle() = 0;
-
-    // The tables were replaced as a whole (File New, Open, a scanner read): the undo history
-    // starts over from them in their checked form and the window is redrawn. `unsaved` keeps the
-    // modified flag set until they are saved (a read from the scanner); else it is cleared.
-    virtual void tablesReplaced(bool unsaved) = 0;
-    // The tables were just written to document().fileName: this is the saved state now.
-    virtual void tablesSaved() = 0;
-    // The tables hold the same values in other forms (a send leaves the forms its records
-    // carry): they are taken as they are, without an undo step, and the window is redrawn.
-    virtual void acceptTableForms() = 0;
     // Save (Save As for an untitled table), as File › Save does; false when the file was not
     // written (failed, or the user cancelled).
     virtual bool saveTables() = 0;
-    // The modeless windows ask for a redraw in 500 ms instead of redrawing at once.
-    virtual void startRedrawTimer() = 0;
+    // File New shows the bank names as they are, without the number prefix of the tab captions.
+    virtual void showPlainBankCaptions() = 0;
     // The trunk and talkgroup windows set this while they are open: the backup skips its turn.
     virtual void setTrunkWindowOpen(bool open) = 0;
     virtual bool trunkWindowOpen() const = 0;
     // "Courier New" installed and setting ffont = 1: the fixed-width tag font of the bank-name and
     // talkgroup windows.
     virtual bool useFixedTagFont() const = 0;
+
+    Document &document() { return session().document(); }
+    // session().run: commits the grid, runs `op`, records one step `name`, redraws.
+    bool runTableCommand(const QString &name, const TableOp &op) { return session().run(name, op); }
 };
 
 // Enables the menu command `id` and calls `run` when it is triggered, for as long as `receiver`
-// lives. Returns the command, or nullptr for an unknown id (nothing is connected then).
+// lives. Returns the command.
 template <typename Run>
 QAction *enableCommand(CommandHost &host, const QString &id, const QObject *receiver, Run run)
 {
     QAction *a = host.action(id);
-    if (!a)
-        return nullptr;
     a->setEnabled(true);
     QObject::connect(a, &QAction::triggered, receiver, std::move(run));
     return a;

@@ -17,7 +17,6 @@
 #include "gui/platform/icons.h"
 #include "gui/shell/bank_tab_strip.h"
 #include "gui/shell/install_features.h"
-#include "gui/shell/table_step.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -34,7 +33,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
+
 #include <QVBoxLayout>
+#include <cstdio>
 
 namespace jov {
 
@@ -58,8 +59,9 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
     setObjectName(QStringLiteral("memtab"));
     // Every window of the program gets names for screen readers and a visual tab order.
     installAccessibility();
-    m_undo = new QUndoStack(this);
-    m_undo->setUndoLimit(200);
+    m_session = new TableSession(
+        m_doc, [this] { return context().checkOptions(); }, this);
+    m_session->setView(this);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -92,11 +94,11 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
         m_panels[5]->setText(QString::number(far));
     });
     connect(m_editor, &MemoryGridEditor::edited, this, &MainWindow::recordGridEdit);
-    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
-        updateModified();
+    connect(m_session, &TableSession::changed, this, [this] {
+        updateTitle();
         updateUndoCaptions();
+        refreshBankEmptyStatus();
     });
-    connect(m_undo, &QUndoStack::cleanChanged, this, &MainWindow::updateModified);
     connect(m_editor, &MemoryGridEditor::shiftChannelRequested, this, [this](bool down) {
         if (QAction *a = action(down ? QStringLiteral("shiftDown") : QStringLiteral("shiftUp")))
             a->trigger();
@@ -115,8 +117,20 @@ MainWindow::MainWindow(const Folders &folders, RegistryStore &registry, Prompter
 
 MainWindow::~MainWindow()
 {
-    // The stack empties itself as a child after this window's members are gone.
-    m_undo->disconnect(this);
+    // The session is a child and goes after this window's members: it shows nothing more.
+    m_session->setView(nullptr);
+    m_session->disconnect(this);
+}
+
+QAction *MainWindow::action(const QString &id)
+{
+    QAction *a = m_actions.value(id);
+    if (!a) {
+        // A command id that the window does not have is a programming error, not a user's.
+        std::fprintf(stderr, "Unknown command id \"%s\"\n", qPrintable(id));
+        std::abort();
+    }
+    return a;
 }
 
 AppContext MainWindow::context()
@@ -194,7 +208,7 @@ void MainWindow::buildMenus()
     QAction *redoAction = addCommand(edit, QStringLiteral("redo"), QStringLiteral("&Redo"),
                                      QKeySequence(Qt::CTRL | Qt::Key_Y));
     connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
-    connect(m_undo, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+    connect(m_session->undoStack(), &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
     edit->addSeparator();
     addCommand(edit, QStringLiteral("cut"), QStringLiteral("Cu&t"),
                QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -541,7 +555,7 @@ void MainWindow::startUp()
     // Bank 0, the title.
     m_doc.fileName = QStringLiteral("Untitled");
     updateTitle();
-    resetUndoBaseline();
+    m_session->replaceTables(false);
 
     applyWindowPlacement();
 
@@ -585,106 +599,16 @@ void MainWindow::refreshBankEmptyStatus()
     m_panels[1]->setText(bank_empty_status(m_doc.mem));
 }
 
-void MainWindow::store_bank()
+bool MainWindow::storePendingEdits()
 {
-    m_editor->store_bank();
+    return m_editor->store_bank();
 }
 
-void MainWindow::commit_bank()
+void MainWindow::tablesChanged(const QList<int> &banks, bool reveal)
 {
-    recordGridEdit(QStringLiteral("Typing"));
-    check_table(m_doc, context().checkOptions());
-    // The canonical forms are no edit of the user's: the next step starts from them.
-    if (!m_applyingStep)
-        m_committed = m_doc.mem;
-}
-
-void MainWindow::recordGridEdit(const QString &name)
-{
-    if (m_applyingStep)
-        return;
-    store_bank();
-    // Compared in the checked form, as every step is: a cell drawn and stored back unchanged
-    // ("0000.0000" shown as "0") is no change.
-    if (valid_bank(m_doc.currentBank))
-        check_bank(m_doc.bank(m_doc.currentBank), context().checkOptions());
-    if (recordStep(name))
-        refreshBankEmptyStatus();
-}
-
-bool MainWindow::recordStep(const QString &name)
-{
-    if (m_applyingStep)
-        return false;
-    MemoryDelta delta = MemoryDelta::between(m_committed, m_doc.mem);
-    if (delta.isEmpty())
-        return false;
-    m_committed = m_doc.mem;
-    m_undo->push(new TableStep(name, std::move(delta),
-                               [this](const TableStep &s, bool undo) { applyStep(s, undo); }));
-    return true;
-}
-
-bool MainWindow::runTableCommand(const QString &name, const TableOp &op)
-{
-    commit_bank();
-    op(m_doc.mem, m_doc.currentBank);
-    check_table(m_doc, context().checkOptions());
-    const bool changed = recordStep(name);
-    updateBankCaptions();
-    vultabel2();
-    return changed;
-}
-
-void MainWindow::applyStep(const TableStep &step, bool undo)
-{
-    const QScopedValueRollback<bool> guard(m_applyingStep, true);
-    if (undo)
-        step.delta().undo(m_doc.mem);
-    else
-        step.delta().redo(m_doc.mem);
-    m_committed = m_doc.mem;
-    // Show what the step changed: a step of another bank brings that bank on screen.
-    const QList<int> banks = step.delta().banks();
-    if (!banks.isEmpty() && !banks.contains(m_doc.currentBank))
+    // An undo or redo shows what it changed: a step of another bank brings that bank on screen.
+    if (reveal && !banks.isEmpty() && !banks.contains(m_doc.currentBank))
         show_bank(banks.first());
-    updateBankCaptions();
-    vultabel2();
-}
-
-void MainWindow::resetUndoBaseline(bool unsaved)
-{
-    // The history starts over from the table in the form a commit would leave it, so the first
-    // step records only what the user changed.
-    check_table(m_doc, context().checkOptions());
-    m_committed = m_doc.mem;
-    m_unsavedBaseline = unsaved;
-    m_undo->clear();
-    m_undo->setClean();
-    updateModified();
-}
-
-void MainWindow::tablesReplaced(bool unsaved)
-{
-    resetUndoBaseline(unsaved);
-    updateTitle();
-    updateBankCaptions();
-    vultabel2();
-}
-
-void MainWindow::tablesSaved()
-{
-    m_unsavedBaseline = false;
-    m_undo->setClean();
-    updateModified();
-    updateTitle();
-}
-
-void MainWindow::acceptTableForms()
-{
-    check_table(m_doc, context().checkOptions());
-    m_committed = m_doc.mem;
-    updateModified();
     updateTitle();
     updateBankCaptions();
     vultabel2();
@@ -695,42 +619,14 @@ bool MainWindow::saveTables()
     return m_files->save();
 }
 
-void MainWindow::updateModified()
-{
-    // The flag means: the tables differ from what was saved or opened. Steps that touch only the
-    // Dummy bank do not count, as that bank is never saved.
-    bool modified = m_unsavedBaseline;
-    const int clean = m_undo->cleanIndex();
-    if (clean < 0) {
-        modified = true;
-    } else {
-        const int from = qMin(clean, m_undo->index()), to = qMax(clean, m_undo->index());
-        for (int i = from; i < to && !modified; ++i)
-            if (auto *s = dynamic_cast<const TableStep *>(m_undo->command(i)))
-                modified = s->delta().touchesSavedData();
-    }
-    m_doc.modified = modified;
-}
-
 void MainWindow::updateUndoCaptions()
 {
-    const QString u = m_undo->undoText(), r = m_undo->redoText();
+    const QUndoStack *stack = m_session->undoStack();
+    const QString u = stack->undoText(), r = stack->redoText();
     m_actions.value(QStringLiteral("undo"))
         ->setText(u.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + u);
     m_actions.value(QStringLiteral("redo"))
         ->setText(r.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + r);
-}
-
-void MainWindow::undo()
-{
-    commit_bank();
-    m_undo->undo();
-}
-
-void MainWindow::redo()
-{
-    commit_bank();
-    m_undo->redo();
 }
 
 void MainWindow::selectAll()
@@ -794,7 +690,7 @@ bool MainWindow::shutdown()
             w->close();
     }
     commit_bank();
-    if (m_doc.modified) {
+    if (m_doc.modified()) {
         const auto answer = m_prompter.question(QStringLiteral("Save data?"),
                                                 QStringLiteral("Warning"), Prompter::YesNoCancel);
         if (answer == Prompter::Cancel)

@@ -5,6 +5,7 @@
 #include "core/settings/folders.h"
 #include "core/settings/settings.h"
 #include "core/settings/state_files.h"
+#include "gui/session/table_session.h"
 #include "gui/shell/command_host.h"
 
 #include <QHash>
@@ -19,7 +20,6 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QToolBar;
-class QUndoStack;
 
 namespace jov {
 
@@ -31,7 +31,6 @@ class HelpCommands;
 class MemoryGridEditor;
 class Prompter;
 class RegistryStore;
-class TableStep;
 
 // The main window `memtab`: menus, the two-row toolbar, the bank tabs, the memory grid editor and
 // the status bar; the grid <-> table sequence, undo, start-up and shutdown.
@@ -41,7 +40,7 @@ class TableStep;
 // popup-menu items follow their menu command's enabled state and trigger it. The File and Help
 // commands are features of their own too; the window keeps them for its start-up (timers, recent
 // files) and shutdown (timers paused, saving), and tests reach them through files() and help().
-class MainWindow : public QMainWindow, public CommandHost
+class MainWindow : public QMainWindow, public CommandHost, private TableView
 {
     Q_OBJECT
 public:
@@ -58,19 +57,19 @@ public:
     void startUp();
 
     // CommandHost
+    TableSession &session() override { return *m_session; }
     QWidget *dialogParent() override { return this; }
     AppContext context() override;
-    Document &document() override { return m_doc; }
     DefaultData &defaultData() override { return m_defaultData; }
     FileDialogs &fileDialogs() override { return m_dialogs; }
     MemoryGridEditor *gridEditor() override { return m_editor; }
-    QUndoStack *undoStack() override { return m_undo; }
-    QMenu *popupMenu() override { return m_popup; }
+    QMenu *popupMenu() const { return m_popup; }
+    QUndoStack *undoStack() const { return m_session->undoStack(); }
     // Status bar panels 1..6; the progress bar lies over panel 4.
     QLabel *statusPanel(int number) override;
-    // A command by its id (listed above); nullptr for an unknown id.
-    QAction *action(const QString &id) override { return m_actions.value(id); }
-    bool runTableCommand(const QString &name, const TableOp &op) override;
+    // A command by its id (command_ids.h); an unknown id stops the program.
+    QAction *action(const QString &id) override;
+    using CommandHost::document;
 
     Settings &settings() { return m_settings; }
     Prompter &prompter() { return m_prompter; }
@@ -84,18 +83,16 @@ public:
     HelpCommands &help() const { return *m_help; }
 
     // Grid <-> table.
-    void vultabel2() override;
-    void store_bank() override;
-    // store_bank, the pending typing as its own undo step, then check_table (the canonical forms
-    // are no step of their own).
-    void commit_bank() override;
-    void show_bank(int bank) override;
+    void vultabel2();
+    // The grid's pending edits as one step (nothing when the user changed no cell since the draw).
+    void commit_bank() { m_session->commitGrid(); }
+    void show_bank(int bank);
     // Tab captions and View items from the bank names ("1: " + name; the Dummy tab its name).
-    void updateBankCaptions() override;
+    void updateBankCaptions();
     void showPlainBankCaptions() override;
-    // The grid holds a confirmed entry: store it and record it as one step.
-    void recordGridEdit(const QString &name);
-    void updateTitle() override;
+    // The grid holds a confirmed entry: record it as one step.
+    void recordGridEdit(const QString &name) { m_session->commitGrid(name); }
+    void updateTitle();
     QString scannerCaption() const;
     // "Courier New" installed and setting ffont = 1: the fixed-width tag font of the bank-name and
     // talkgroup windows.
@@ -104,18 +101,16 @@ public:
         return m_courierNew && m_settings.on(QStringLiteral("ffont"));
     }
 
-    void tablesReplaced(bool unsaved) override;
-    void tablesSaved() override;
-    void acceptTableForms() override;
     bool saveTables() override;
     // The trunk and talkgroup windows set this while they are open: the backup skips its turn.
     void setTrunkWindowOpen(bool open) override { m_trunkWindowOpen = open; }
     bool trunkWindowOpen() const override { return m_trunkWindowOpen; }
 
-    void undo();
-    void redo();
+    void undo() { m_session->undo(); }
+    void redo() { m_session->redo(); }
     void selectAll();
-    void startRedrawTimer() override { m_redrawTimer.start(); }
+    // The modeless windows ask for a redraw in 500 ms instead of redrawing at once.
+    void startRedrawTimer() { m_redrawTimer.start(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -132,13 +127,9 @@ private:
     bool shutdown();
     void saveSettingsAtShutdown();
     void applyWindowPlacement();
-    // A new table (start-up, open, new, read): the table in its checked form, no undo history,
-    // and the modified flag `unsaved`.
-    void resetUndoBaseline(bool unsaved = false);
-    // Records what changed since the last step as one undo step; false when nothing changed.
-    bool recordStep(const QString &name);
-    void applyStep(const TableStep &step, bool undo);
-    void updateModified();
+    // TableView
+    bool storePendingEdits() override;
+    void tablesChanged(const QList<int> &banks, bool reveal) override;
     void updateUndoCaptions();
 
     Folders m_folders;
@@ -148,9 +139,7 @@ private:
     Document m_doc;
     Settings m_settings;
     DefaultData m_defaultData;
-    Memory m_committed; // the tables as of the last undo step
-    bool m_applyingStep = false;
-    bool m_unsavedBaseline = false; // the table at the clean state was never saved (a read)
+    TableSession *m_session = nullptr;
     QString m_saveDir; // the registry's savedir, kept as read and written back at shutdown
     bool m_trunkWindowOpen = false;
     bool m_courierNew = false;
@@ -158,7 +147,6 @@ private:
 
     MemoryGridEditor *m_editor = nullptr;
     BankTabStrip *m_tabs = nullptr;
-    QUndoStack *m_undo = nullptr;
     QToolBar *m_toolbar1 = nullptr;
     QToolBar *m_toolbar2 = nullptr;
     QMenu *m_fileMenu = nullptr;

@@ -9,21 +9,27 @@
 namespace jov {
 
 // One undo step: the cells one user action changed (a confirmed cell entry, a toggle, a paste, a
-// command), named after the action ("Undo Sort Ascending").
+// command), named after the action ("Undo Sort Ascending"). A step that changed the scanner model
+// also holds the model before and after, so its undo brings back the values and the model that
+// canonicalises them.
 class TableStep : public QUndoCommand
 {
 public:
-    // apply(step, undo): puts the step's before (undo) or after values into the tables and shows
-    // them.
+    // apply(step, undo): puts the step's before (undo) or after values into the tables.
     using Apply = std::function<void(const TableStep &, bool undo)>;
 
-    TableStep(const QString &name, MemoryDelta delta, Apply apply)
-        : m_delta(std::move(delta)), m_apply(std::move(apply))
+    TableStep(const QString &name, MemoryDelta delta, Apply apply, int modelBefore = -1,
+              int modelAfter = -1)
+        : m_delta(std::move(delta)), m_apply(std::move(apply)), m_modelBefore(modelBefore),
+          m_modelAfter(modelAfter)
     {
         setText(name);
     }
 
     const MemoryDelta &delta() const { return m_delta; }
+    bool changesModel() const { return m_modelBefore != m_modelAfter; }
+    int modelBefore() const { return m_modelBefore; }
+    int modelAfter() const { return m_modelAfter; }
 
     void undo() override { m_apply(*this, true); }
     void redo() override
@@ -37,6 +43,8 @@ public:
 private:
     MemoryDelta m_delta;
     Apply m_apply;
+    int m_modelBefore;
+    int m_modelAfter;
     bool m_pushed = false;
 };
 
