@@ -285,7 +285,7 @@ void TestCsvMapper::layouts_data()
            "\"Description\",\"Alpha Tag\",\"PL Tone\",\"Mode\",\"Class Station Use\",\"Tag\""
         << rr << QStringList{"1=Frequency (MHz)", "6=Tag/Name", "7=Subtone", "8=Mode"};
     QTest::newRow("names without case and blanks, other order")
-        << "alpha tag, MODE ,pl tone,frequency output" << rr
+        << "alpha tag, MODE , \"pl tone\",frequency output" << rr
         << QStringList{"1=Tag/Name", "2=Mode", "3=Subtone", "4=Frequency (MHz)"};
     QTest::newRow("PL Output Tone before PL Tone")
         << "Frequency Output,Alpha Tag,PL Tone,PL Output Tone" << rr

@@ -27,8 +27,13 @@ CsvLayout match(const QStringList &fields, const QString &name,
                 std::initializer_list<Column> columns)
 {
     QStringList names;
-    for (const QString &f : fields)
-        names << f.trimmed().toLower();
+    for (const QString &f : fields) {
+        // A blank before a quoted name leaves its quotes in the field; they are no part of it.
+        QString n = f.trimmed();
+        if (n.size() >= 2 && n.startsWith(u'"') && n.endsWith(u'"'))
+            n = n.mid(1, n.size() - 2).trimmed();
+        names << n.toLower();
+    }
     for (const char16_t *r : required)
         if (!names.contains(QString::fromUtf16(r).toLower()))
             return {};

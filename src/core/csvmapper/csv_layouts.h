@@ -19,8 +19,8 @@ struct CsvLayout
 QString csv_layout_rr_name();    // "RadioReference frequency list"
 QString csv_layout_chirp_name(); // "CHIRP channel list"
 
-// The known layout whose header `fields` is (names compared without case and surrounding blanks),
-// or an unknown layout.
+// The known layout whose header `fields` is (names compared without case, surrounding blanks and
+// quotes left by a blank before them), or an unknown layout.
 //  - Frequency database: "Frequency Output" and "Alpha Tag" present. "Frequency Output" ->
 //    "Frequency (MHz)", "Alpha Tag" -> "Tag/Name", "PL Output Tone" or "PL Tone" -> "Subtone",
 //    "Mode" -> "Mode".
