@@ -14,14 +14,32 @@ using namespace jovcli;
 const char *const Usage =
     "usage: jov433-cli csvmap IN [--no-comma] [--frequency] [--digits N] [--dash] [--string TEXT]\n"
     "                         [--model N] -o OUT.csv\n"
-    "       jov433-cli csvmap IN [filters] [--model N] --import-bank N [--from CH] [--overwrite]\n"
-    "                         --into DOC.rsm -o OUT.rsm";
+    "       jov433-cli csvmap IN [filters] [--model N] [--role COLUMN=ROLE]...\n"
+    "                         --import-bank N [--from CH] [--overwrite] --into DOC.rsm -o OUT.rsm\n"
+    "  COLUMN is a column number (1 = the file's first field) or a name in the file's first line;\n"
+    "  ROLE is a role name such as \"Tag/Name\", \"Frequency (MHz)\", \"Mode\", \"Subtone\" or\n"
+    "  \"Unknown\" (no role).";
+
+// The data column a --role names: a number 1.. or a text of the table's first row (the file's
+// header line), compared without case; 0 when there is none.
+int role_column(const jov::CsvTable &table, const QString &name)
+{
+    bool isNumber = false;
+    const int n = name.toInt(&isNumber);
+    if (isNumber)
+        return n >= 1 && n <= table.lastCol() ? n : 0;
+    for (int c = 1; c <= table.lastCol(); ++c)
+        if (table.at(1, c).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return c;
+    return 0;
+}
 
 int cmd_csvmap(const QStringList &in)
 {
     const auto bad = [] { return usage(QString::fromLatin1(Usage)); };
     jov::CsvFilters filters;
     QString input, output, into;
+    QList<QPair<QString, QString>> roles; // --role COLUMN=ROLE, in order
     int bank = 0, from = 1, model = 0;
     bool importing = false, overwrite = false;
     for (int i = 0; i < in.size(); ++i) {
@@ -57,6 +75,19 @@ int cmd_csvmap(const QStringList &in)
         } else if (a == QLatin1String("--from")) {
             if (!number(1, jov::ChannelsPerBank, &from))
                 return bad();
+        } else if (a == QLatin1String("--role")) {
+            const QString spec = hasValue ? in[++i] : QString();
+            const qsizetype eq = spec.lastIndexOf(u'=');
+            if (eq <= 0)
+                return bad();
+            QString role;
+            for (const QString &name : jov::csv_role_names())
+                if (name.compare(spec.mid(eq + 1).trimmed(), Qt::CaseInsensitive) == 0)
+                    role = name;
+            if (role.isEmpty())
+                return usage(QStringLiteral("unknown role \"%1\"; the roles are: %2")
+                                 .arg(spec.mid(eq + 1), jov::csv_role_names().join(u", ")));
+            roles.append({spec.left(eq), role});
         } else if (a == QLatin1String("--overwrite")) {
             overwrite = true;
         } else if (a == QLatin1String("--into") || a == QLatin1String("-o")) {
@@ -77,10 +108,17 @@ int cmd_csvmap(const QStringList &in)
         return fail(QStringLiteral("cannot read %1: %2").arg(input, opened.error));
     if (opened.tooLarge)
         std::fprintf(stderr, "%s\n", jov::csv_too_large_message().toLatin1().constData());
+    jov::CsvTable table = opened.table;
+    for (const auto &[column, role] : roles) {
+        const int c = role_column(table, column);
+        if (c == 0)
+            return fail(QStringLiteral("no column %1 in %2").arg(column, input));
+        table.at(0, c) = role;
+    }
 
     if (!importing) {
         QString error;
-        if (!jov::csv_save_file(opened.table, output, &error))
+        if (!jov::csv_save_file(table, output, &error))
             return fail(QStringLiteral("cannot write %1: %2").arg(output, error));
         return ExitOk;
     }
@@ -91,7 +129,7 @@ int cmd_csvmap(const QStringList &in)
         return fail(read.message());
     jov::CsvImportReport report;
     QString error;
-    if (!jov::csv_import_into_bank(opened.table, doc.mem,
+    if (!jov::csv_import_into_bank(table, doc.mem,
                                    jov::CsvImportOptions{bank - 1, from, overwrite, model}, &report,
                                    &error))
         return fail(error);
@@ -99,13 +137,14 @@ int cmd_csvmap(const QStringList &in)
     jov::check_table(doc, jov::CheckOptions{model, false, 1});
     if (!jov::write_channel_file(doc.mem, output, &error))
         return fail(QStringLiteral("cannot write %1: %2").arg(output, error));
-    out(report.text(bank - 1));
+    out(report.text(bank - 1, opened.layout.name));
     return ExitOk;
 }
 
 const CommandRegistrar
     r1("csvmap", cmd_csvmap,
-       "csvmap IN [filters] -o OUT.csv | ... --import-bank N --into DOC.rsm -o OUT.rsm"
+       "csvmap IN [filters] -o OUT.csv | ... [--role COL=ROLE] --import-bank N --into DOC.rsm "
+       "-o OUT.rsm"
        "   CSV mapper open, save or import");
 
 } // namespace

@@ -38,6 +38,9 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void importIntoBank();
+    void importKnownLayouts_data();
+    void importKnownLayouts();
+    void roleRelabelsAColumn();
 };
 
 void TestCliCsvmap::openAndSave()
@@ -91,6 +94,13 @@ void TestCliCsvmap::usageErrors_data()
         << QStringList{in, u"--import-bank"_qs, u"1"_qs, u"-o"_qs, u"o.rsm"_qs} << 2;
     QTest::newRow("missing input")
         << QStringList{u"/nonexistent/in.csv"_qs, u"-o"_qs, u"x.csv"_qs} << 1;
+    QTest::newRow("role without a column")
+        << QStringList{in, u"--role"_qs, u"Mode"_qs, u"-o"_qs, u"x.csv"_qs} << 2;
+    QTest::newRow("unknown role") << QStringList{in, u"--role"_qs, u"3=Colour"_qs, u"-o"_qs,
+                                                 u"x.csv"_qs}
+                                  << 2;
+    QTest::newRow("no such column")
+        << QStringList{in, u"--role"_qs, u"Callsign=Tag/Name"_qs, u"-o"_qs, u"x.csv"_qs} << 1;
 }
 
 void TestCliCsvmap::usageErrors()
@@ -116,7 +126,8 @@ void TestCliCsvmap::importIntoBank()
                  u"-o"_qs, outPath});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.out,
-             QByteArray("Imported 6 rows into Bank 2, channels 2 to 7.\n"
+             QByteArray("Recognised layout: RadioReference frequency list.\n"
+                        "Imported 6 rows into Bank 2, channels 2 to 7.\n"
                         "Skipped: 1 row without a frequency, 1 row outside the scanner's bands.\n"
                         "Channels in use left as they were: 1.\n"));
     Memory mem;
@@ -138,6 +149,87 @@ void TestCliCsvmap::importIntoBank()
     QCOMPARE(r.code, 1);
     QVERIFY(r.err.contains("Frequency (MHz)"));
     QVERIFY(!QFile::exists(none));
+}
+
+// The two known layouts through the CLI: labelled by their headers, tags, tones and modes
+// imported without any --role.
+void TestCliCsvmap::importKnownLayouts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<QStringList>("channels"); // "freq|tag|mode|tone" from channel 1
+    QTest::newRow("frequency database county export")
+        << "rr_county.csv"
+        << QByteArray("Recognised layout: RadioReference frequency list.\n"
+                      "Imported 5 rows into Bank 4, channels 1 to 5.\n"
+                      "Skipped: 1 row without a frequency.\n")
+        << QStringList{"29.6600|WB2HWW|1|17", "129.6750|DAL Twr|0|0", "155.4750|LawNet|1|51",
+                       "460.0250|FireDisp|1|51", "453.1000|Roads_ Crews|1|0"};
+    QTest::newRow("CHIRP") << "chirp.csv"
+                           << QByteArray("Recognised layout: CHIRP channel list.\n"
+                                         "Imported 6 rows into Bank 4, channels 1 to 6.\n"
+                                         "Skipped: 1 row without a frequency.\n")
+                           << QStringList{"146.5200|CALL|1|0",      "146.9400|RPT TONE|1|0",
+                                          "147.0000|RPT TSQL|1|19", "462.5500|GMRS DCS|1|67",
+                                          "118.3000|AIR|0|0",       "155.4750|Law_ State|1|26"};
+}
+
+void TestCliCsvmap::importKnownLayouts()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, report);
+    QFETCH(QStringList, channels);
+    QTemporaryDir dir;
+    const QString docPath = dir.filePath(u"doc.rsm"_qs);
+    const QString outPath = dir.filePath(u"out.rsm"_qs);
+    QVERIFY(write_channel_file(Document().mem, docPath));
+    const Run r = cli({fixture(file.toLatin1().constData()), u"--import-bank"_qs, u"4"_qs,
+                       u"--into"_qs, docPath, u"-o"_qs, outPath});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, report);
+    Memory mem;
+    QVERIFY(read_channel_file(outPath, mem).ok);
+    for (int i = 0; i <= channels.size(); ++i) {
+        const Channel &c = mem.banks[3].channels[size_t(i + 1)];
+        const QString got =
+            QStringList({c[FieldFreq], c[FieldTag], c[FieldMode], c[FieldTone]}).join(u'|');
+        if (i < channels.size())
+            QCOMPARE(got, channels[i]);
+        else
+            QCOMPARE(c[FieldFreq].toDouble(), 0.0); // nothing beyond the file's rows
+    }
+}
+
+// --role relabels a column named by number or by its header text; "Unknown" takes a label away.
+void TestCliCsvmap::roleRelabelsAColumn()
+{
+    QTemporaryDir dir;
+    const QString docPath = dir.filePath(u"doc.rsm"_qs);
+    const QString outPath = dir.filePath(u"out.rsm"_qs);
+    QVERIFY(write_channel_file(Document().mem, docPath));
+    const Run r = cli({fixture("rr_county.csv"), u"--role"_qs, u"6=Unknown"_qs, u"--role"_qs,
+                       u"tag=tag/name"_qs, u"--import-bank"_qs, u"1"_qs, u"--into"_qs, docPath,
+                       u"-o"_qs, outPath});
+    QCOMPARE(r.code, 0);
+    Memory mem;
+    QVERIFY(read_channel_file(outPath, mem).ok);
+    QStringList tags;
+    for (int ch = 1; ch <= 5; ++ch)
+        tags << mem.banks[0].channels[size_t(ch)][FieldTag];
+    QCOMPARE(tags, (QStringList{"Ham", "Aircraft", "Law Tac", "Fire Dispatch", "Public Works"}));
+
+    // A plain list gets its tags from a column the user names.
+    QFile list(dir.filePath(u"list.csv"_qs));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("146.520,\"Calling, 2m\"\n");
+    list.close();
+    QCOMPARE(
+        cli({list.fileName(), u"--role"_qs, u"1=Frequency (MHz)"_qs, u"--role"_qs, u"2=Tag/Name"_qs,
+             u"--import-bank"_qs, u"1"_qs, u"--into"_qs, docPath, u"-o"_qs, outPath})
+            .code,
+        0);
+    QVERIFY(read_channel_file(outPath, mem).ok);
+    QCOMPARE(mem.banks[0].channels[1][FieldTag], u"Calling_ 2m"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestCliCsvmap)

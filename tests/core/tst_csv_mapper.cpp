@@ -87,6 +87,10 @@ private slots:
     void lineFilters();
     void splitLine_data();
     void splitLine();
+    void readFields_data();
+    void readFields();
+    void layouts_data();
+    void layouts();
     void labelling_data();
     void labelling();
     void labellingLimits();
@@ -105,6 +109,8 @@ private slots:
     void selectionStatus();
 
     void toneAndSwitchCodes();
+    void rowTone_data();
+    void rowTone();
     void bands_data();
     void bands();
     void importConventionalFixture();
@@ -129,6 +135,15 @@ void TestCsvMapper::readLines_data()
     QTest::newRow("a line of dropped characters vanishes")
         << QByteArray("a\r\n\t\x01\r\nb") << QStringList{"a", "b"};
     QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("line ends inside quotes are one blank")
+        << QByteArray("1,\"a\r\nb\",2\n3,\"c\n\nd\re\"\r\n4")
+        << QStringList{"1,\"a b\",2", "3,\"c d e\"", "4"};
+    QTest::newRow("a quote inside a field opens nothing")
+        << QByteArray("12\" cone,x\r\ny") << QStringList{"12\" cone,x", "y"};
+    QTest::newRow("doubled quotes stay inside")
+        << QByteArray("\"a\"\"\n\"\"b\"\nc") << QStringList{"\"a\"\" \"\"b\"", "c"};
+    QTest::newRow("dropped byte between doubled quotes")
+        << QByteArray("\"a\"\x01\"\nb\",c\nd") << QStringList{"\"a\"\" b\",c", "d"};
 }
 
 void TestCsvMapper::readLines()
@@ -204,8 +219,16 @@ void TestCsvMapper::splitLine_data()
     QTest::newRow("mode at line start is kept") << "fm,x" << QStringList{"fm", "x"};
     QTest::newRow("quoted") << "\"154.28000\",\"\",\"Fire\""
                             << QStringList{"154.28000", "", "Fire"};
-    QTest::newRow("quotes do not protect commas")
-        << "\"Fire, EMS\",1" << QStringList{"Fire", " EMS", "1"};
+    QTest::newRow("quotes protect commas") << "\"Fire, EMS\",1" << QStringList{"Fire, EMS", "1"};
+    QTest::newRow("doubled quotes")
+        << "\"say \"\"hi\"\"\",\"\"\"\"" << QStringList{"say \"hi\"", "\""};
+    QTest::newRow("stray quote in an unquoted field")
+        << "12\" cone,\"x\"" << QStringList{"12\" cone", "x"};
+    QTest::newRow("text after the closing quote") << "\"a\"b,c" << QStringList{"ab", "c"};
+    QTest::newRow("unclosed quote runs to the end") << "\"a,b" << QStringList{"a,b"};
+    QTest::newRow("empty last field") << "a,\"b\"," << QStringList{"a", "b", ""};
+    QTest::newRow("words in quotes are not fixed up")
+        << "x,\"a,ON\",ON,\"fm\",fm," << QStringList{"x", "a,ON", "On", "fm", "FM", ""};
     QTest::newRow("control characters") << QString::fromLatin1("a\x0b"
                                                                "b,\x1e"
                                                                "c")
@@ -217,6 +240,84 @@ void TestCsvMapper::splitLine()
     QFETCH(QString, line);
     QFETCH(QStringList, cells);
     QCOMPARE(csv_split_line(line), cells);
+}
+
+// Whole files through the reader and the splitter: what Open puts into the cells.
+void TestCsvMapper::readFields_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("rows"); // cells joined by "|"
+    QTest::newRow("quoted commas") << QByteArray("29.66,\"Linked to 6m, 1 1/4m, 70cm\",WB2HWW\r\n")
+                                   << QStringList{"29.66|Linked to 6m, 1 1/4m, 70cm|WB2HWW"};
+    QTest::newRow("doubled quotes")
+        << QByteArray("a,\"\"\"Net\"\" talk\"") << QStringList{"a|\"Net\" talk"};
+    QTest::newRow("quoted line break") << QByteArray("a,\"Roads, crews\r\nand plows\",b\r\nc,d")
+                                       << QStringList{"a|Roads, crews and plows|b", "c|d"};
+    QTest::newRow("stray quote in an unquoted field")
+        << QByteArray("12\" cone,x\r\ny,z") << QStringList{"12\" cone|x", "y|z"};
+    QTest::newRow("CR, LF and CR LF line ends")
+        << QByteArray("a,1\rb,2\nc,3\r\nd,4") << QStringList{"a|1", "b|2", "c|3", "d|4"};
+    QTest::newRow("empty last field") << QByteArray("a,b,\r\nc,\"\"") << QStringList{"a|b|", "c|"};
+}
+
+void TestCsvMapper::readFields()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, rows);
+    QStringList got;
+    for (const QString &line : csv_read_lines(bytes).lines)
+        got << csv_split_line(line).join(u'|');
+    QCOMPARE(got, rows);
+}
+
+void TestCsvMapper::layouts_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("roles"); // "field=role" of every labelled field (1 = first)
+    const QString rr = csv_layout_rr_name(), chirp = csv_layout_chirp_name();
+    QTest::newRow("county export")
+        << "\"Frequency Output\",\"Frequency Input\",\"FCC Callsign\",Agency/Category,Description,"
+           "\"Alpha Tag\",\"PL Output Tone\",\"PL Input Tone\",Mode,\"Class Station Code\",Tag"
+        << rr << QStringList{"1=Frequency (MHz)", "6=Tag/Name", "7=Subtone", "9=Mode"};
+    QTest::newRow("export with PL Tone")
+        << "\"Frequency Output\",\"Frequency Input\",\"FCC Callsign\",\"Agency/Category\","
+           "\"Description\",\"Alpha Tag\",\"PL Tone\",\"Mode\",\"Class Station Use\",\"Tag\""
+        << rr << QStringList{"1=Frequency (MHz)", "6=Tag/Name", "7=Subtone", "8=Mode"};
+    QTest::newRow("names without case and blanks, other order")
+        << "alpha tag, MODE , \"pl tone\",frequency output" << rr
+        << QStringList{"1=Tag/Name", "2=Mode", "3=Subtone", "4=Frequency (MHz)"};
+    QTest::newRow("PL Output Tone before PL Tone")
+        << "Frequency Output,Alpha Tag,PL Tone,PL Output Tone" << rr
+        << QStringList{"1=Frequency (MHz)", "2=Tag/Name", "4=Subtone"};
+    QTest::newRow("CHIRP")
+        << "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+           "Mode,TStep,Skip,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE"
+        << chirp << QStringList{"2=Tag/Name", "3=Frequency (MHz)", "6=Subtone", "8=CTCSS", "9=DCS",
+                                "11=Mode"};
+    QTest::newRow("talkgroup export is not a frequency list")
+        << "Decimal,Hex,Alpha Tag,Mode,Description,Tag,Category"
+        << "" << QStringList{};
+    QTest::newRow("no Alpha Tag") << "Frequency Output,Description,PL Tone,Mode"
+                                  << "" << QStringList{};
+    QTest::newRow("Name, Frequency and Mode alone are not CHIRP") << "Name,Frequency,Tone,Mode"
+                                                                  << "" << QStringList{};
+    QTest::newRow("a data line") << "146.520,Calling,FM"
+                                 << "" << QStringList{};
+}
+
+void TestCsvMapper::layouts()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, layout);
+    QFETCH(QStringList, roles);
+    const CsvLayout got = csv_match_layout(csv_split_line(header));
+    QCOMPARE(got.name, layout);
+    QStringList labelled;
+    for (int i = 0; i < got.roles.size(); ++i)
+        if (!got.roles[i].isEmpty())
+            labelled << QStringLiteral("%1=%2").arg(i + 1).arg(got.roles[i]);
+    QCOMPARE(labelled, roles);
 }
 
 void TestCsvMapper::labelling_data()
@@ -288,16 +389,29 @@ void TestCsvMapper::openShapesTheTable()
     QCOMPARE(wide.cols(), CsvMaxDataColumns + 1);
     QCOMPARE(wide.cell(1, CsvMaxDataColumns), QStringLiteral("100,101,102,103,104,105"));
 
-    // The conventional fixture: category lines without a comma are dropped, columns labelled.
-    const CsvTable conv = openFixture("conventional.csv");
-    QCOMPARE(conv.rows(), 1 + 8 + 9);
-    QCOMPARE(conv.cell(2, 1), QStringLiteral("154.28000"));
-    QCOMPARE(conv.cell(2, 10), QStringLiteral("Fire Dispatch"));
+    // The conventional fixture: category lines without a comma are dropped; its first line is
+    // the header of a frequency database export, so the columns are labelled by name (not
+    // "Frequency Input" as a second frequency column, as its contents would give).
+    CsvLayout layout;
+    const CsvTable conv = csv_open_lines(
+        csv_read_lines(
+            QByteArray(R"("Frequency Output","Frequency Input","Alpha Tag","PL Tone","Mode")"
+                       "\r\nCategory\r\n154.28,,\"Fire, Disp\",CSQ,FM"))
+            .lines,
+        filters(true), &layout);
+    QCOMPARE(layout.name, csv_layout_rr_name());
+    QCOMPARE(conv.rows(), 1 + 2 + 9);
+    QCOMPARE(conv.cell(2, 3), QStringLiteral("Fire, Disp"));
     QStringList headers;
     for (int c = 1; c <= conv.lastCol(); ++c)
         headers << conv.cell(0, c);
-    QCOMPARE(headers, (QStringList{"Frequency (MHz)", "Frequency (MHz)", "", "", "", "", "Subtone",
-                                   "Mode", "", ""}));
+    QCOMPARE(headers,
+             (QStringList{"Frequency (MHz)", "", "Tag/Name", "Subtone", "Mode", "", "", "", ""}));
+    // A known header is found even when a filter drops it.
+    const CsvOpenResult filtered = csv_open_file(fixture("conventional.csv"), filters(true, true));
+    QCOMPARE(filtered.layout.name, csv_layout_rr_name());
+    QCOMPARE(filtered.table.cell(1, 1), QStringLiteral("154.28000"));
+    QCOMPARE(filtered.table.cell(0, 6), QStringLiteral("Tag/Name"));
 }
 
 void TestCsvMapper::fromClipboard()
@@ -332,11 +446,16 @@ void TestCsvMapper::saveFormat()
     QCOMPARE(csv_save_bytes(t),
              QByteArray("ZuduvUduVurorur,data,Vemar,Netherlands\r\n1,a,b,\r\n2,c,d,\r\n"));
 
-    // Empty rows are written too, texts unquoted.
-    CsvTable u(3, 2);
+    // Empty rows are written too; a text with a comma or a quote goes in quotes, so the file reads
+    // back into the same cells.
+    CsvTable u(3, 4);
     u.setCell(1, 1, QStringLiteral("Fire, \"EMS\""));
+    u.setCell(1, 2, QStringLiteral("12\" cone"));
+    u.setCell(1, 3, QStringLiteral("plain"));
     QCOMPARE(csv_save_bytes(u).split('\n').mid(1),
-             (QList<QByteArray>{",Fire, \"EMS\",\r", ",,\r", ""}));
+             (QList<QByteArray>{",\"Fire, \"\"EMS\"\"\",\"12\"\" cone\",plain,\r", ",,,,\r", ""}));
+    const QStringList back = csv_split_line(csv_read_lines(csv_save_bytes(u)).lines.value(1));
+    QCOMPARE(back.mid(1, 3), (QStringList{"Fire, \"EMS\"", "12\" cone", "plain"}));
 }
 
 void TestCsvMapper::saveFileAndPath()
@@ -376,9 +495,15 @@ void TestCsvMapper::copyAndPaste_data()
     QTest::newRow("two lines of three at the last row stop there")
         << CsvSelection{3, 1, 3, 1} << "a\tb\tc\rd\te\tf" << CsvSelection{3, 1, 3, 3}
         << QStringList{"||", "||", "a|b|c"} << "a\tb\tc";
-    QTest::newRow("trailing CR LF adds no row, LFs dropped")
+    QTest::newRow("trailing CR LF adds no row")
         << CsvSelection{1, 1, 1, 1} << "a\tb\r\nc\td\r\n"
         << CsvSelection{1, 1, 2, 2} << QStringList{"a|b|", "c|d|", "||"} << "a\tb\r\nc\td";
+    QTest::newRow("LF rows, as Linux programs copy")
+        << CsvSelection{1, 1, 1, 1} << "a\tb\nc\td\n"
+        << CsvSelection{1, 1, 2, 2} << QStringList{"a|b|", "c|d|", "||"} << "a\tb\r\nc\td";
+    QTest::newRow("lone CR at the end adds no row")
+        << CsvSelection{1, 1, 1, 1} << "a\rb\r" << CsvSelection{1, 1, 2, 1}
+        << QStringList{"a||", "b||", "||"} << "a\r\nb";
     QTest::newRow("columns stop at the last column")
         << CsvSelection{1, 2, 1, 2} << "a\tb\tc" << CsvSelection{1, 2, 1, 3}
         << QStringList{"|a|b", "||", "||"} << "a\tb";
@@ -529,6 +654,75 @@ void TestCsvMapper::toneAndSwitchCodes()
         QCOMPARE(csv_switch_code(QString::fromUtf8(off)), QStringLiteral("0"));
 }
 
+// The receive tone of a row from the "Subtone", "CTCSS" and "DCS" columns.
+void TestCsvMapper::rowTone_data()
+{
+    QTest::addColumn<QString>("subtone"); // "-" for no such column
+    QTest::addColumn<QString>("ctcss");
+    QTest::addColumn<QString>("dcs");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("PL tone") << "114.8 PL"
+                             << "-"
+                             << "-"
+                             << "17";
+    QTest::newRow("DPL code") << "023 DPL"
+                              << "-"
+                              << "-"
+                              << "51";
+    QTest::newRow("D023N") << "D023N"
+                           << "-"
+                           << "-"
+                           << "51";
+    QTest::newRow("CSQ") << "CSQ"
+                         << "-"
+                         << "-"
+                         << "";
+    QTest::newRow("TSQL takes the CTCSS column") << "TSQL"
+                                                 << "123.0"
+                                                 << "023"
+                                                 << "19";
+    QTest::newRow("DTCS takes the DCS column") << "DTCS"
+                                               << "88.5"
+                                               << "114"
+                                               << "67";
+    QTest::newRow("Tone is only transmitted") << "Tone"
+                                              << "88.5"
+                                              << "023"
+                                              << "";
+    QTest::newRow("empty tone mode") << ""
+                                     << "88.5"
+                                     << "023"
+                                     << "";
+    QTest::newRow("cross mode") << "Cross"
+                                << "88.5"
+                                << "023"
+                                << "";
+    QTest::newRow("DCS column never reads a CTCSS tone") << "DTCS"
+                                                         << ""
+                                                         << "100"
+                                                         << "";
+    QTest::newRow("no Subtone: CTCSS column") << "-"
+                                              << "156.7"
+                                              << "023"
+                                              << "26";
+    QTest::newRow("no Subtone: DCS when no CTCSS") << "-"
+                                                   << ""
+                                                   << "23"
+                                                   << "51";
+}
+
+void TestCsvMapper::rowTone()
+{
+    QFETCH(QString, subtone);
+    QFETCH(QString, ctcss);
+    QFETCH(QString, dcs);
+    QFETCH(QString, code);
+    const CsvTable t = table({subtone + u'|' + ctcss + u'|' + dcs}, 4);
+    QCOMPARE(
+        csv_row_tone(t, 1, subtone == u"-" ? 0 : 1, ctcss == u"-" ? 0 : 2, dcs == u"-" ? 0 : 3),
+        code);
+}
+
 void TestCsvMapper::bands_data()
 {
     QTest::addColumn<QString>("freq");
@@ -561,6 +755,9 @@ void TestCsvMapper::bands()
 void TestCsvMapper::importConventionalFixture()
 {
     CsvTable t = openFixture("conventional.csv");
+    // Labelled by its header; the tag is taken from the "Tag" column instead of "Alpha Tag".
+    QCOMPARE(t.cell(0, 6), QStringLiteral("Tag/Name"));
+    t.setCell(0, 6, QStringLiteral("Unknown"));
     t.setCell(0, 10, QStringLiteral("Tag/Name"));
     t.setCell(0, 9, QStringLiteral("Priority")); // "FB2" and "BM" read as off
     Document doc;
@@ -576,6 +773,9 @@ void TestCsvMapper::importConventionalFixture()
     QCOMPARE(report.text(2), QStringLiteral("Imported 6 rows into Bank 3, channels 3 to 8.\n"
                                             "Skipped: 1 row without a frequency, 1 row outside the "
                                             "scanner's bands."));
+    QCOMPARE(report.text(2, csv_layout_rr_name()).section(u'\n', 0, 1),
+             QStringLiteral("Recognised layout: RadioReference frequency list.\n"
+                            "Imported 6 rows into Bank 3, channels 3 to 8."));
     struct Want
     {
         int ch;

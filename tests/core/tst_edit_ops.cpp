@@ -2,6 +2,7 @@
 // find and replace, bank names, Easy Fill and the grid-word commands (clipboard, fill, shift).
 #include "core/document.h"
 #include "core/memory/bank_ops.h"
+#include "core/memory/clip_rows.h"
 #include "core/memory/easy_fill.h"
 #include "core/memory/edit_ops.h"
 #include "core/memory/find_replace.h"
@@ -84,6 +85,8 @@ private slots:
     void bandFilter_data();
     void bandFilter();
     void pasteFrequencies();
+    void clipRows_data();
+    void clipRows();
     void clipboard_data();
     void clipboard();
     void fillCommands();
@@ -684,6 +687,9 @@ void TestEditOps::pasteFrequencies()
                                                    "453.0125/88.5\xe9 851.0125"),
                                     0),
              (QStringList{"146.5200", "453.0125", "851.0125"}));
+    // Every kind of line end separates values.
+    QCOMPARE(paste_frequency_values(QStringLiteral("146.52\n147.33\r148.44\r\n149.55\n"), 0),
+             (QStringList{"146.5200", "147.3300", "148.4400", "149.5500"}));
 
     BankWords w;
     w.at(98, grid_column_of(FieldTag)) = QStringLiteral("keep");
@@ -691,6 +697,31 @@ void TestEditOps::pasteFrequencies()
     QCOMPARE(w.at(98, 1), QStringLiteral("1.0"));
     QCOMPARE(w.at(100, 1), QStringLiteral("3.0"));
     QCOMPARE(w.at(98, grid_column_of(FieldTag)), QStringLiteral("keep"));
+}
+
+void TestEditOps::clipRows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("CR") << "a\rb" << QStringList{"a", "b"};
+    QTest::newRow("LF") << "a\nb" << QStringList{"a", "b"};
+    QTest::newRow("CR LF") << "a\r\nb" << QStringList{"a", "b"};
+    QTest::newRow("mixed") << "a\r\nb\nc\rd" << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("LF CR is two line ends") << "a\n\rb" << QStringList{"a", "", "b"};
+    QTest::newRow("empty rows inside are kept") << "a\n\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("a final line end starts no row") << "a\nb\r\n" << QStringList{"a", "b"};
+    QTest::newRow("final CR") << "a\r" << QStringList{"a"};
+    QTest::newRow("only a line end") << "\n" << QStringList{""};
+    QTest::newRow("two final line ends") << "a\r\n\r\n" << QStringList{"a", ""};
+    QTest::newRow("tabs are no line ends") << "a\tb" << QStringList{"a\tb"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void TestEditOps::clipRows()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
+    QCOMPARE(clip_rows(text), rows);
 }
 
 void TestEditOps::clipboard_data()
@@ -707,9 +738,15 @@ void TestEditOps::clipboard_data()
     QTest::newRow("spreadsheet text, CR LF, clipped at column 6")
         << 1 << 5 << "x\ty\tz\r\nu\tv\tw\r\n"
         << QStringList{"1,5=x", "1,6=y", "2,5=u", "2,6=v"} << GridRect{1, 5, 2, 6};
-    QTest::newRow("characters above 126 and line feeds removed")
-        << 3 << 2 << QString::fromUtf8("caf\u00e9\n1") << QStringList{"3,2=caf1"}
-        << GridRect{3, 2, 3, 2};
+    QTest::newRow("characters above 126 removed")
+        << 3 << 2 << QString::fromUtf8("caf\u00e9\t1") << QStringList{"3,2=caf", "3,3=1"}
+        << GridRect{3, 2, 3, 3};
+    QTest::newRow("LF rows from a Linux program")
+        << 1 << 1 << "146.52\n147.33\n148.44"
+        << QStringList{"1,1=146.52", "2,1=147.33", "3,1=148.44"} << GridRect{1, 1, 3, 1};
+    QTest::newRow("tab rows ending in LF")
+        << 1 << 4 << "Off\tAlpha\n\tBravo\n"
+        << QStringList{"1,4=Off", "1,5=Alpha", "2,4=", "2,5=Bravo"} << GridRect{1, 4, 2, 5};
     QTest::newRow("empty cells are written")
         << 4 << 1 << "\t\tq" << QStringList{"4,1=", "4,2=", "4,3=q"} << GridRect{4, 1, 4, 3};
 }

@@ -62,6 +62,9 @@ private slots:
     void eachMainWindowOpensItsOwn();
     void openFilterEditAndSave();
     void importIntoBankIsOneUndoStep();
+    void knownLayoutsImportChannelByChannel_data();
+    void knownLayoutsImportChannelByChannel();
+    void aHugeCellIsDrawnAndEditedCut();
 
 private:
     CsvMapperWindow *openMapper(GuiFixture &f);
@@ -244,15 +247,23 @@ void TestCsvMapperWindow::importIntoBankIsOneUndoStep()
     f.dialogs.nextNames << fixture("conventional.csv");
     w->command(QStringLiteral("csvOpen"))->trigger();
 
-    // Label the last column "Tag/Name" through its header menu.
+    // The header names "Alpha Tag" as the tag; take the last column instead, relabelling both
+    // through their header menus.
+    QCOMPARE(g->TextMatrix(0, 6), QStringLiteral("Tag/Name"));
     QHeaderView *header = g->horizontalHeader();
-    onNextModal([](QWidget *popup) {
-        for (QAction *a : static_cast<QMenu *>(popup)->actions())
-            if (a->text() == QStringLiteral("Tag/Name"))
-                a->trigger();
-        popup->close();
-    });
-    emit header->customContextMenuRequested(QPoint(header->sectionViewportPosition(9) + 5, 5));
+    const auto relabel = [&](int col, const QString &role) {
+        onNextModal([role](QWidget *popup) {
+            for (QAction *a : static_cast<QMenu *>(popup)->actions())
+                if (a->text() == role)
+                    a->trigger();
+            popup->close();
+        });
+        emit header->customContextMenuRequested(
+            QPoint(header->sectionViewportPosition(col - 1) + 5, 5));
+    };
+    relabel(6, QStringLiteral("Unknown"));
+    relabel(10, QStringLiteral("Tag/Name"));
+    QCOMPARE(g->TextMatrix(0, 6), QStringLiteral("Unknown"));
     QCOMPARE(g->TextMatrix(0, 10), QStringLiteral("Tag/Name"));
 
     // Import into Bank 2 from channel 1: channel 2 holds data and is kept.
@@ -266,7 +277,8 @@ void TestCsvMapperWindow::importIntoBankIsOneUndoStep()
     w->command(QStringLiteral("csvImportBank"))->trigger();
     QCOMPARE(
         f.prompter.messages.value(0),
-        QStringLiteral("Imported 6 rows into Bank 2, channels 1 to 7.\n"
+        QStringLiteral("Recognised layout: RadioReference frequency list.\n"
+                       "Imported 6 rows into Bank 2, channels 1 to 7.\n"
                        "Skipped: 1 row without a frequency, 1 row outside the scanner's bands.\n"
                        "Channels in use left as they were: 1."));
     QCOMPARE(f.doc().channel(1, 1)[FieldTag], QStringLiteral("Fire Dispatch"));
@@ -288,6 +300,125 @@ void TestCsvMapperWindow::importIntoBankIsOneUndoStep()
     QCOMPARE(f.prompter.messages.value(1),
              QStringLiteral("No column is labelled \"Frequency (MHz)\"."));
     QCOMPARE(f.window->undoStack()->count(), steps + 1);
+    w->close();
+}
+
+// Files in a known layout are labelled by their header and import in one step, tones and modes
+// read the way the layout writes them.
+void TestCsvMapperWindow::knownLayoutsImportChannelByChannel_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("labels");   // "column=role"
+    QTest::addColumn<QStringList>("channels"); // "freq|tag|mode|tone" from channel 1
+    QTest::newRow("frequency database county export")
+        << "rr_county.csv"
+        << "RadioReference frequency list"
+        << QStringList{"1=Frequency (MHz)", "2=", "5=", "6=Tag/Name", "7=Subtone", "8=", "9=Mode"}
+        << QStringList{"29.6600|WB2HWW|1|17", "129.6750|DAL Twr|0|0", "155.4750|LawNet|1|51",
+                       "460.0250|FireDisp|1|51", "453.1000|Roads_ Crews|1|0"};
+    QTest::newRow("CHIRP") << "chirp.csv"
+                           << "CHIRP channel list"
+                           << QStringList{"1=",        "2=Tag/Name", "3=Frequency (MHz)",
+                                          "6=Subtone", "7=",         "8=CTCSS",
+                                          "9=DCS",     "11=Mode",    "14="}
+                           << QStringList{"146.5200|CALL|1|0",      "146.9400|RPT TONE|1|0",
+                                          "147.0000|RPT TSQL|1|19", "462.5500|GMRS DCS|1|67",
+                                          "118.3000|AIR|0|0",       "155.4750|Law_ State|1|26"};
+}
+
+void TestCsvMapperWindow::knownLayoutsImportChannelByChannel()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, layout);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, channels);
+    GuiFixture f;
+    f.start();
+    CsvMapperWindow *w = openMapper(f);
+    QVERIFY(w);
+    Grid *g = w->trunkgrid();
+    f.dialogs.nextNames << fixture(file.toLatin1().constData());
+    w->command(QStringLiteral("csvOpen"))->trigger();
+
+    // The labels stand in the header row, the layout in the first status panel.
+    for (const QString &label : labels) {
+        const int col = label.section(u'=', 0, 0).toInt();
+        QCOMPARE(g->model()->headerData(col - 1, Qt::Horizontal).toString(),
+                 label.section(u'=', 1));
+    }
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("panel1"))->text(), layout);
+
+    onNextModal([](QWidget *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("bank"))->setCurrentIndex(2);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    w->command(QStringLiteral("csvImportBank"))->trigger();
+    QCOMPARE(f.prompter.messages.value(0),
+             QStringLiteral("Recognised layout: %1.\nImported %2 rows into Bank 3, channels 1 to "
+                            "%2.\nSkipped: 1 row without a frequency.")
+                 .arg(layout)
+                 .arg(channels.size()));
+    for (int i = 0; i < channels.size(); ++i) {
+        const Channel &c = f.doc().channel(i + 1, 2);
+        QCOMPARE(QStringList({c[FieldFreq], c[FieldTag], c[FieldMode], c[FieldTone]}).join(u'|'),
+                 channels[i]);
+    }
+    QVERIFY(f.doc().is_empty(channels.size() + 1, 2));
+    QCOMPARE(f.window->undoStack()->undoText(), QStringLiteral("Import Into Bank"));
+
+    // New forgets the layout.
+    w->command(QStringLiteral("csvNew"))->trigger();
+    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("panel1"))->text(), QString());
+    w->close();
+}
+
+// A line of more than 100 fields keeps its rest in one cell: the grid draws and the edit box
+// edits only its head, and the cell keeps every character.
+void TestCsvMapperWindow::aHugeCellIsDrawnAndEditedCut()
+{
+    GuiFixture f;
+    f.start();
+    CsvMapperWindow *w = openMapper(f);
+    QVERIFY(w);
+    Grid *g = w->trunkgrid();
+    QByteArray line = "146.52";
+    for (int i = 2; i < CsvMaxDataColumns; ++i)
+        line += ",f";
+    const QByteArray rest = QByteArray("x,").repeated(1 << 20); // 2 MB
+    {
+        QFile out(f.path(QStringLiteral("wide.csv")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(line + ',' + rest + "\r\n");
+    }
+    w->openFile(f.path(QStringLiteral("wide.csv")));
+    const int col = CsvMaxDataColumns;
+    QCOMPARE(g->TextMatrix(1, col).size(), rest.size());
+    const QString shown = g->model()->index(0, col - 1).data().toString();
+    QCOMPARE(shown.size(), Grid::MaxShownChars);
+    QVERIFY(QByteArray(rest).startsWith(shown.toLatin1()));
+
+    // The edit box holds what the cell shows; a change there keeps the hidden rest behind it.
+    g->setLeftCol(col);
+    const QPoint cell = g->visualRect(g->model()->index(0, col - 1)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
+    auto *box = w->findChild<QLineEdit *>(QStringLiteral("editBox"));
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->text(), shown);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Y);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(g->TextMatrix(1, col).size(), rest.size() + 1);
+    QVERIFY(g->TextMatrix(1, col).startsWith(QStringLiteral("yx,x,")));
+    QVERIFY(g->TextMatrix(1, col).endsWith(QStringLiteral("x,")));
+
+    // Closed unchanged, the cell is left as it is.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
+    QVERIFY(box->isVisible());
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(g->TextMatrix(1, col).size(), rest.size() + 1);
     w->close();
 }
 

@@ -102,6 +102,34 @@ private slots:
         QVERIFY(w.document().is_empty(1, 0));
     }
 
+    // Text copied from Linux programs ends its rows with LF alone: each still is one row.
+    void pasteTakesEveryLineEnd()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        QGuiApplication::clipboard()->setText(QStringLiteral("146.52\n147.33\n148.44"));
+        f.click(1, 1);
+        w.action(QStringLiteral("paste"))->trigger();
+        QCOMPARE(row(w.document().mem, 0, 1), QStringLiteral("146.5200//"));
+        QCOMPARE(row(w.document().mem, 0, 2), QStringLiteral("147.3300//"));
+        QCOMPARE(row(w.document().mem, 0, 3), QStringLiteral("148.4400//"));
+
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("150.1\tOff\tOn\tOff\tAlpha\tOff\n151.2\tOff\tOn\tOff\tBravo\tOff\n"));
+        f.click(10, 3);
+        w.action(QStringLiteral("pasteLines"))->trigger();
+        QCOMPARE(row(w.document().mem, 0, 10), QStringLiteral("150.1000/Alpha/"));
+        QCOMPARE(row(w.document().mem, 0, 11), QStringLiteral("151.2000/Bravo/"));
+        QVERIFY(w.document().is_empty(12, 0));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("152.3\r\n153.4\r154.5\n"));
+        f.click(20, 1);
+        w.action(QStringLiteral("pasteFreqs"))->trigger();
+        QCOMPARE(w.document().cell(FieldFreq, 20, 0), QStringLiteral("152.3000"));
+        QCOMPARE(w.document().cell(FieldFreq, 21, 0), QStringLiteral("153.4000"));
+        QCOMPARE(w.document().cell(FieldFreq, 22, 0), QStringLiteral("154.5000"));
+    }
+
     void pasteKeepsTagsOfRowsWithoutFrequency()
     {
         GuiFixture f;

@@ -103,6 +103,33 @@ QString csv_tone_code(const QString &text)
     return {};
 }
 
+QString csv_dcs_code(const QString &text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t.isEmpty() || t.startsWith(u'D') || t.contains(QStringLiteral("DPL")) ||
+        t.contains(QStringLiteral("DCS")))
+        return csv_tone_code(t);
+    return csv_tone_code(u'D' + t);
+}
+
+QString csv_row_tone(const CsvTable &table, int row, int subtoneCol, int ctcssCol, int dcsCol)
+{
+    const auto cell = [&](int col) { return col ? table.at(row, col) : QString(); };
+    if (subtoneCol) {
+        // A tone mode word says which column holds the tone the receiver squelches on; a tone
+        // that is only transmitted ("Tone", to open a repeater) or a mode this scanner has no
+        // squelch for gives none.
+        const QString text = table.at(row, subtoneCol).trimmed().toUpper();
+        if (text == QLatin1String("TSQL"))
+            return csv_tone_code(cell(ctcssCol));
+        if (text == QLatin1String("DTCS"))
+            return csv_dcs_code(cell(dcsCol));
+        return csv_tone_code(text);
+    }
+    const QString ctcss = csv_tone_code(cell(ctcssCol));
+    return ctcss.isEmpty() ? csv_dcs_code(cell(dcsCol)) : ctcss;
+}
+
 int csv_role_column(const CsvTable &table, const QString &role)
 {
     for (int c = 1; c <= table.lastCol(); ++c)
@@ -111,9 +138,11 @@ int csv_role_column(const CsvTable &table, const QString &role)
     return 0;
 }
 
-QString CsvImportReport::text(int bank) const
+QString CsvImportReport::text(int bank, const QString &layout) const
 {
     QStringList lines;
+    if (!layout.isEmpty())
+        lines << QStringLiteral("Recognised layout: %1.").arg(layout);
     if (imported > 0)
         lines << QStringLiteral("Imported %1 into Bank %2, channels %3 to %4.")
                      .arg(plural(imported, "row", "rows"))
@@ -159,10 +188,9 @@ bool csv_import_into_bank(const CsvTable &table, Memory &mem, const CsvImportOpt
 
     const int tagCol = csv_role_column(table, QStringLiteral("Tag/Name"));
     const int modeCol = csv_role_column(table, QStringLiteral("Mode"));
-    int toneCol = 0;
-    for (const char16_t *role : {u"Subtone", u"CTCSS", u"DCS"})
-        if (!toneCol)
-            toneCol = csv_role_column(table, QString::fromUtf16(role));
+    const int subtoneCol = csv_role_column(table, QStringLiteral("Subtone"));
+    const int ctcssCol = csv_role_column(table, QStringLiteral("CTCSS"));
+    const int dcsCol = csv_role_column(table, QStringLiteral("DCS"));
     const struct
     {
         int field;
@@ -207,7 +235,7 @@ bool csv_import_into_bank(const CsvTable &table, Memory &mem, const CsvImportOpt
             modeCol && table.at(row, modeCol).trimmed().compare(u"AM", Qt::CaseInsensitive) == 0
                 ? QStringLiteral("0")
                 : QStringLiteral("1");
-        const QString tone = toneCol ? csv_tone_code(table.at(row, toneCol)) : QString();
+        const QString tone = csv_row_tone(table, row, subtoneCol, ctcssCol, dcsCol);
         target[FieldTone] = tone.isEmpty() ? QStringLiteral("0") : tone;
         target[FieldAttenuator] = QStringLiteral("0");
         for (const auto &s : switches)

@@ -28,8 +28,8 @@ struct CsvImportReport
     int firstChannel = 0;  // first and last channel written (0 when none)
     int lastChannel = 0;
 
-    // The report shown to the user.
-    QString text(int bank) const;
+    // The report shown to the user; `layout` names the known layout the file was labelled by.
+    QString text(int bank, const QString &layout = QString()) const;
 };
 
 // Whether a frequency lies in the sub-model's bands (the ranges normalise_freq keeps).
@@ -39,6 +39,14 @@ QString csv_switch_code(const QString &text);
 // A tone cell ("67.0", "67.0 PL", "114 DPL", "D023N", "023") -> tone code 1..154; "" when it is
 // none of the model's CTCSS tones or DCS codes.
 QString csv_tone_code(const QString &text);
+// A cell of a "DCS" column: a bare number is a DCS code ("23", "114"), never a CTCSS tone.
+QString csv_dcs_code(const QString &text);
+// The receive tone code of a row ("" for none) from the columns labelled "Subtone", "CTCSS" and
+// "DCS" (0 when absent). With a "Subtone" column, its text decides: the tone mode "TSQL" takes
+// the "CTCSS" column, "DTCS" the "DCS" column, anything else is read as a tone itself (so
+// "Tone", "CSQ" and an empty cell give none). Without one, the "CTCSS" column, else the "DCS"
+// column.
+QString csv_row_tone(const CsvTable &table, int row, int subtoneCol, int ctcssCol, int dcsCol);
 // The first data column whose header is `role`, 0 when there is none.
 int csv_role_column(const CsvTable &table, const QString &role);
 

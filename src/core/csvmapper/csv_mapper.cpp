@@ -1,6 +1,7 @@
 #include "core/csvmapper/csv_mapper.h"
 
 #include "core/files/safe_write.h"
+#include "core/memory/clip_rows.h"
 #include "core/memory/numbers.h"
 
 #include <QFile>
@@ -124,6 +125,12 @@ void csv_label_columns(CsvTable &table)
     }
 }
 
+void csv_label_by_layout(CsvTable &table, const CsvLayout &layout)
+{
+    for (int c = 1; c <= table.lastCol(); ++c)
+        table.at(0, c) = layout.roles.value(c - 1);
+}
+
 // ---- Open -------------------------------------------------------------------------------------
 
 QString csv_too_large_message()
@@ -144,39 +151,60 @@ inline bool dropped_byte(uchar c)
 CsvLines csv_read_lines(const QByteArray &bytes)
 {
     CsvLines result;
-    const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
+    // Dropped bytes go first, so a quote pair split by one still reads as a doubled quote.
     QByteArray kept;
-    qsizetype i = 0;
-    while (i < n) {
-        // One line: up to the next CR or LF.
-        const qsizetype start = i;
-        bool clean = true;
-        while (i < n && p[i] != '\r' && p[i] != '\n') {
-            clean = clean && !dropped_byte(uchar(p[i]));
-            ++i;
-        }
-        QString line;
-        if (clean) {
-            line = QString::fromLatin1(p + start, i - start);
-        } else {
-            kept.clear();
-            for (qsizetype k = start; k < i; ++k)
-                if (!dropped_byte(uchar(p[k])))
-                    kept += p[k];
-            line = QString::fromLatin1(kept);
-        }
-        while (i < n && (p[i] == '\r' || p[i] == '\n'))
-            ++i;
-        // Several line ends in a row end one line, so empty lines vanish.
-        if (line.isEmpty())
-            continue;
-        result.lines << line;
-        if (result.lines.size() > CsvMaxLines) {
-            result.tooLarge = true;
-            break;
-        }
+    const bool clean =
+        std::none_of(bytes.begin(), bytes.end(), [](char c) { return dropped_byte(uchar(c)); });
+    if (!clean) {
+        kept.reserve(bytes.size());
+        for (char c : bytes)
+            if (!dropped_byte(uchar(c)))
+                kept += c;
     }
+    const QByteArray &in = clean ? bytes : kept;
+    const char *p = in.constData();
+    const qsizetype n = in.size();
+
+    // Quotes are tracked as csv_split_line reads them: a quote opens a quoted field only as the
+    // field's first character, and inside one a doubled quote stands for a quote. A line end
+    // inside a quoted field is part of the field; it is kept as one blank, so a record stays one
+    // line of text for the filters.
+    QByteArray line;
+    bool quoted = false, fieldStart = true;
+    const auto endLine = [&] {
+        if (!line.isEmpty())
+            result.lines << QString::fromLatin1(line);
+        line.clear();
+        fieldStart = true;
+        return result.lines.size() > CsvMaxLines;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == '\r' || c == '\n') {
+            // A run of line ends counts once, so empty lines vanish.
+            while (i + 1 < n && (p[i + 1] == '\r' || p[i + 1] == '\n'))
+                ++i;
+            if (quoted) {
+                line += ' ';
+                continue;
+            }
+            if (endLine()) {
+                result.tooLarge = true;
+                return result;
+            }
+            continue;
+        }
+        line += c;
+        if (c == '"') {
+            if (quoted && i + 1 < n && p[i + 1] == '"')
+                line += p[++i];
+            else if (quoted || fieldStart)
+                quoted = !quoted;
+        }
+        fieldStart = !quoted && c == ',';
+    }
+    if (endLine())
+        result.tooLarge = true;
     return result;
 }
 
@@ -216,18 +244,64 @@ bool has_frequency(QStringView line)
     return false;
 }
 
-// A field without its double quotes and control characters.
-QString clean_field(QStringView field)
+// A field's text without control characters.
+QString without_controls(QStringView field)
 {
-    const auto unwanted = [](QChar ch) { return ch == u'"' || ch.unicode() < 32; };
-    if (std::none_of(field.begin(), field.end(), unwanted))
+    const auto control = [](QChar ch) { return ch.unicode() < 32; };
+    if (std::none_of(field.begin(), field.end(), control))
         return field.toString();
     QString out;
     out.reserve(field.size());
     for (QChar ch : field)
-        if (!unwanted(ch))
+        if (!control(ch))
             out += ch;
     return out;
+}
+
+// A field as written in the file -> its text: a quoted field loses its enclosing quotes and its
+// doubled quotes become one; text after the closing quote is kept as it stands. An unquoted field
+// is taken as it is, a quote in it included.
+QString unquoted_field(QStringView raw)
+{
+    if (!raw.startsWith(u'"'))
+        return without_controls(raw);
+    QString out;
+    out.reserve(raw.size());
+    qsizetype i = 1;
+    for (; i < raw.size(); ++i) {
+        if (raw[i] != u'"') {
+            out += raw[i];
+        } else if (i + 1 < raw.size() && raw[i + 1] == u'"') {
+            out += u'"';
+            ++i;
+        } else {
+            ++i;
+            break;
+        }
+    }
+    out += raw.mid(qMin(i, raw.size()));
+    return without_controls(out);
+}
+
+// The positions of the commas that separate fields: those outside quoted fields. A quote opens a
+// quoted field only as the field's first character (the rule csv_read_lines follows too).
+QList<qsizetype> separating_commas(QStringView line)
+{
+    QList<qsizetype> commas;
+    bool quoted = false, fieldStart = true;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'"') {
+            if (quoted && i + 1 < line.size() && line[i + 1] == u'"')
+                ++i;
+            else if (quoted || fieldStart)
+                quoted = !quoted;
+        } else if (c == u',' && !quoted) {
+            commas << i;
+        }
+        fieldStart = !quoted && c == u',';
+    }
+    return commas;
 }
 
 // Whether a comma is followed by the first letter of one of the fixed-up words.
@@ -240,6 +314,26 @@ bool may_need_fixups(const QString &line)
             return true;
     }
     return false;
+}
+
+// The mode and on/off fix-ups, each replacing every occurrence left to right as a text replace
+// would, but only after commas that separate fields: a quoted description keeps its words.
+// Every replacement has the length of what it replaces, so the comma positions stay valid.
+void fix_up_words(QString &line, const QList<qsizetype> &commas)
+{
+    static const std::pair<QStringView, QStringView> fixups[] = {
+        {u",fm,", u",FM,"}, {u",am,", u",AM,"}, {u",wfm,", u",WFM,"},
+        {u",OFF", u",Off"}, {u",ON", u",On"},
+    };
+    for (const auto &[from, to] : fixups) {
+        qsizetype next = 0;
+        for (qsizetype c : commas) {
+            if (c < next || !QStringView(line).mid(c).startsWith(from))
+                continue;
+            line.replace(c, from.size(), to.toString());
+            next = c + from.size();
+        }
+    }
 }
 
 } // namespace
@@ -262,25 +356,23 @@ bool csv_line_accepted(const QString &line, const CsvFilters &f)
 QStringList csv_split_line(const QString &text)
 {
     QString line = text;
-    if (may_need_fixups(line)) {
-        line.replace(QStringLiteral(",fm,"), QStringLiteral(",FM,"));
-        line.replace(QStringLiteral(",am,"), QStringLiteral(",AM,"));
-        line.replace(QStringLiteral(",wfm,"), QStringLiteral(",WFM,"));
-        line.replace(QStringLiteral(",OFF"), QStringLiteral(",Off"));
-        line.replace(QStringLiteral(",ON"), QStringLiteral(",On"));
-    }
+    const QList<qsizetype> commas = separating_commas(line);
+    if (may_need_fixups(line))
+        fix_up_words(line, commas);
+    const QStringView view(line);
     QStringList fields;
     qsizetype start = 0;
-    const QStringView view(line);
-    for (;;) {
-        const qsizetype comma = line.indexOf(u',', start);
-        if (fields.size() == CsvMaxDataColumns - 1 || comma < 0) {
-            fields << clean_field(view.mid(start));
+    for (qsizetype comma : commas) {
+        if (fields.size() == CsvMaxDataColumns - 1)
             break;
-        }
-        fields << clean_field(view.mid(start, comma - start));
+        fields << unquoted_field(view.mid(start, comma - start));
         start = comma + 1;
     }
+    // Past the last column the rest of the line stays together as it stands in the file.
+    if (fields.size() == CsvMaxDataColumns - 1 && commas.size() >= CsvMaxDataColumns)
+        fields << without_controls(view.mid(start));
+    else
+        fields << unquoted_field(view.mid(start));
     return fields;
 }
 
@@ -290,8 +382,14 @@ void csv_number_rows(CsvTable &table)
         table.at(r, 0) = QString::number(r);
 }
 
-CsvTable csv_open_lines(const QStringList &lines, const CsvFilters &filters)
+CsvTable csv_open_lines(const QStringList &lines, const CsvFilters &filters, CsvLayout *layout)
 {
+    // The header is the file's first line, whether or not the filters keep it.
+    const CsvLayout known =
+        lines.isEmpty() ? CsvLayout() : csv_match_layout(csv_split_line(lines.first()));
+    if (layout)
+        *layout = known;
+
     QList<QStringList> rows;
     rows.reserve(lines.size());
     int cols = 10;
@@ -309,7 +407,10 @@ CsvTable csv_open_lines(const QStringList &lines, const CsvFilters &filters)
             table.at(i + 1, k + 1) = std::move(fields[k]);
     }
     csv_number_rows(table);
-    csv_label_columns(table);
+    if (known.known())
+        csv_label_by_layout(table, known);
+    else
+        csv_label_columns(table);
     return table;
 }
 
@@ -328,7 +429,7 @@ CsvOpenResult csv_open_file(const QString &path, const CsvFilters &filters)
     }
     r.ok = true;
     r.tooLarge = lines.tooLarge;
-    r.table = csv_open_lines(lines.lines, filters);
+    r.table = csv_open_lines(lines.lines, filters, &r.layout);
     return r;
 }
 
@@ -400,12 +501,22 @@ QString csv_save_header()
     return QStringLiteral("ZuduvUduVurorur,data,Vemar,Netherlands");
 }
 
+QString csv_quoted(const QString &text)
+{
+    const auto special = [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(text.begin(), text.end(), special))
+        return text;
+    QString out = text;
+    out.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + out + u'"';
+}
+
 QByteArray csv_save_bytes(const CsvTable &table)
 {
     QByteArray out = csv_save_header().toLatin1() + "\r\n";
     for (int r = 1; r <= table.lastRow(); ++r) {
         for (int c = 0; c <= table.lastCol(); ++c) {
-            out += table.at(r, c).toLatin1();
+            out += csv_quoted(table.at(r, c)).toLatin1();
             out += ',';
         }
         out += "\r\n";
@@ -453,10 +564,7 @@ void csv_clear_cells(CsvTable &table, const CsvSelection &sel)
 CsvSelection csv_paste_selection(const CsvTable &table, const CsvSelection &sel,
                                  const QString &clip)
 {
-    int extraRows = int(clip.count(u'\r'));
-    if (clip.endsWith(QStringLiteral("\r\n")))
-        --extraRows;
-    extraRows = qMax(0, extraRows);
+    const int extraRows = qMax(0, int(clip_rows(clip).size()) - 1);
     const int tabs = int(clip.count(u'\t'));
     const int extraCols = extraRows > 0 ? round_half_even(double(tabs) / (extraRows + 1)) : tabs;
     CsvSelection s = sel;
@@ -468,11 +576,7 @@ CsvSelection csv_paste_selection(const CsvTable &table, const CsvSelection &sel,
 CsvSelection csv_paste(CsvTable &table, const CsvSelection &sel, const QString &clip)
 {
     const CsvSelection s = csv_paste_selection(table, sel, clip);
-    QString text = clip;
-    text.remove(u'\n');
-    if (text.isEmpty())
-        return s;
-    const QStringList lines = text.split(u'\r');
+    const QStringList lines = clip_rows(clip);
     for (int i = 0; i < lines.size() && s.top() + i <= s.bottom(); ++i) {
         const QStringList cells = lines[i].split(u'\t');
         for (int j = 0; j < cells.size() && s.left() + j <= s.right(); ++j)

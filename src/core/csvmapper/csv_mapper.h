@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/csvmapper/csv_layouts.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -77,6 +79,8 @@ QString csv_role_of_text(const QString &text);
 // Writes the detected role name into the header of every data column 1..21 whose rows 1..20
 // hold a key text; other headers are kept.
 void csv_label_columns(CsvTable &table);
+// Writes a known layout's roles into the headers of the data columns (blank where it has none).
+void csv_label_by_layout(CsvTable &table, const CsvLayout &layout);
 
 // ---- Open -------------------------------------------------------------------------------------
 
@@ -94,9 +98,11 @@ struct CsvLines
     bool tooLarge = false; // reading stopped after CsvMaxLines + 1 lines
 };
 
-// Splits file bytes into lines: control characters 0..9, 14..29 and bytes above 127 are dropped,
-// any run of CR and LF ends one line (so empty lines vanish), a last line without a line end
-// counts too. Reading stops once more than CsvMaxLines lines are stored.
+// Splits file bytes into lines (records): control characters 0..9, 14..29 and bytes above 127
+// are dropped, any run of CR and LF ends one line (so empty lines vanish), a last line without a
+// line end counts too. A line end inside a quoted field (RFC 4180) does not end the line: it
+// stays in the field as one blank. Quotes are kept in the line for csv_split_line. Reading stops
+// once more than CsvMaxLines lines are stored.
 CsvLines csv_read_lines(const QByteArray &bytes);
 
 struct CsvFilters
@@ -113,10 +119,12 @@ struct CsvFilters
 // True when the line passes every ticked filter.
 bool csv_line_accepted(const QString &line, const CsvFilters &filters);
 
-// The cells of one accepted line: the mode and on/off words are fixed up (",fm," -> ",FM,",
-// ",am," -> ",AM,", ",wfm," -> ",WFM,", ",OFF" -> ",Off", ",ON" -> ",On"), the line is split at
-// every comma (quotes do not protect commas) and double quotes and control characters are removed
-// from each field.
+// The cells of one accepted line, read as RFC 4180 fields: a field that starts with a quote runs
+// to its closing quote, commas included, and "" in it is one quote; the enclosing quotes are not
+// part of the cell, and a quote inside an unquoted field is kept. After every comma that separates
+// fields the mode and on/off words are fixed up (",fm," -> ",FM,", ",am," -> ",AM,",
+// ",wfm," -> ",WFM,", ",OFF" -> ",Off", ",ON" -> ",On"). Control characters are removed from each
+// cell. Past CsvMaxDataColumns the rest of the line stays in the last cell as it stands.
 QStringList csv_split_line(const QString &line);
 
 // Writes 1, 2, 3 ... into column 0 of rows 1..last.
@@ -124,8 +132,10 @@ void csv_number_rows(CsvTable &table);
 
 // "Open" after the file was read: the accepted lines from row 1 on, 10 columns or as many as the
 // longest line needs, 9 empty rows kept below the last line, blank headers, rows numbered and
-// the columns labelled.
-CsvTable csv_open_lines(const QStringList &lines, const CsvFilters &filters);
+// the columns labelled: by the layout when the first line (accepted or not) is the header of a
+// known layout, otherwise by their contents. `layout` gets the layout found.
+CsvTable csv_open_lines(const QStringList &lines, const CsvFilters &filters,
+                        CsvLayout *layout = nullptr);
 
 struct CsvOpenResult
 {
@@ -133,6 +143,7 @@ struct CsvOpenResult
     QString error;         // why the file could not be read
     bool tooLarge = false; // the caller shows csv_too_large_message()
     CsvTable table;
+    CsvLayout layout; // the known layout the columns were labelled by, if any
 };
 // Reads a file and runs csv_open_lines on it.
 CsvOpenResult csv_open_file(const QString &path, const CsvFilters &filters);
@@ -156,8 +167,11 @@ void csv_add_column(CsvTable &table);
 
 // The first line of a saved file.
 QString csv_save_header(); // "ZuduvUduVurorur,data,<maker>,<country>"
+// A cell as Save As writes it: in quotes, its quotes doubled, when it holds a comma, a quote or a
+// line end (so the file reads back into the same cells); otherwise as it is.
+QString csv_quoted(const QString &text);
 // The bytes of "Save As CSV": the first line, then rows 1..last, each the texts of columns
-// 0..last each followed by ","; CR LF line ends, Latin-1.
+// 0..last (csv_quoted) each followed by ","; CR LF line ends, Latin-1.
 QByteArray csv_save_bytes(const CsvTable &table);
 // The file name to write: ".csv" is appended when the chosen name has no "." in it.
 QString csv_save_path(const QString &chosen);
@@ -172,11 +186,11 @@ QString csv_copy_text(const CsvTable &table, const CsvSelection &sel);
 // "Delete" and the second half of "Cut": empties every selected cell.
 void csv_clear_cells(CsvTable &table, const CsvSelection &sel);
 // The selection a paste of `clip` fills: extended from the current cell by the clipboard's rows
-// and columns, stopping at the last row and column.
+// (clip_rows: CR LF, CR and LF each end one) and columns, stopping at the last row and column.
 CsvSelection csv_paste_selection(const CsvTable &table, const CsvSelection &sel,
                                  const QString &clip);
-// "Paste": extends the selection (returned) and writes the clipboard's TAB/CR separated cells
-// into it from its top-left cell; line feeds are dropped.
+// "Paste": extends the selection (returned) and writes the clipboard's rows of TAB separated
+// cells into it from its top-left cell.
 CsvSelection csv_paste(CsvTable &table, const CsvSelection &sel, const QString &clip);
 // "Select All": rows 1..last, the data columns 1..last.
 CsvSelection csv_select_all(const CsvTable &table);

@@ -1,6 +1,7 @@
 #include "core/memory/grid_words.h"
 
 #include "core/memory/channel_words.h"
+#include "core/memory/clip_rows.h"
 #include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
 #include "core/memory/value_tables.h"
@@ -73,14 +74,12 @@ QList<QStringList> parse_clip(const QString &text)
     QString t;
     t.reserve(text.size());
     for (QChar c : text)
-        if (c != u'\n' && c.unicode() <= 126)
+        if (c.unicode() <= 126)
             t += c;
-    if (t.endsWith(u'\r'))
-        t.chop(1);
     QList<QStringList> rows;
-    if (t.isEmpty() && text.isEmpty())
-        return rows;
-    for (const QString &line : t.split(u'\r'))
+    if (t.isEmpty() && !text.isEmpty())
+        return {QStringList{QString()}};
+    for (const QString &line : clip_rows(t))
         rows << line.split(u'\t');
     return rows;
 }

@@ -47,9 +47,8 @@ bool store_changed_words(Memory &mem, int bank, const BankWords &before, const B
 // The clipboard text of a rectangle: cells separated by a tab, rows by a carriage return.
 QString clip_text(const BankWords &w, const GridRect &r);
 
-// Clipboard text as rows of cells: line feeds and characters above code 126 removed; rows split at
-// carriage returns (a final CR LF, or a final CR, ends the last row rather than starting an empty
-// one), cells at tabs.
+// Clipboard text as rows of cells: characters above code 126 removed; rows split by clip_rows
+// (CR LF, CR and LF each end a row; a final line end starts no empty row), cells at tabs.
 QList<QStringList> parse_clip(const QString &text);
 
 // Paste at (row, col): writes the clipboard cells from there, clipped at row 100 and column 6.

@@ -316,6 +316,14 @@ void CsvMapperWindow::setSelection(const CsvSelection &sel)
     m_grid->setSelection(sel.row, sel.col, sel.rowSel, sel.colSel);
 }
 
+void CsvMapperWindow::setLayoutName(const QString &name)
+{
+    m_layoutName = name;
+    m_panels[0]->setText(name);
+    m_panels[0]->setToolTip(
+        name.isEmpty() ? QString() : QStringLiteral("Columns labelled by the header of a ") + name);
+}
+
 void CsvMapperWindow::refreshStatus()
 {
     const QStringList texts = csv_selection_status(selection());
@@ -382,6 +390,7 @@ CsvFilters CsvMapperWindow::filters() const
 void CsvMapperWindow::fileNew()
 {
     closeEditBox(false);
+    setLayoutName(QString());
     setTable(csv_new_table());
     m_grid->setSelection(1, 1, 1, 1);
 }
@@ -389,6 +398,7 @@ void CsvMapperWindow::fileNew()
 void CsvMapperWindow::fileNewFromClipboard()
 {
     closeEditBox(false);
+    setLayoutName(QString());
     const CsvTable t = csv_from_clipboard(QGuiApplication::clipboard()->text());
     setTable(t);
     m_grid->setSelection(1, 1, 1, 1);
@@ -396,7 +406,7 @@ void CsvMapperWindow::fileNewFromClipboard()
     const QFontMetrics fm(m_grid->font());
     for (int c = 1; c <= 2; ++c)
         for (int r = 1; r <= t.lastRow(); ++r) {
-            const int needed = Grid::toTwips(fm.horizontalAdvance(t.at(r, c)));
+            const int needed = Grid::toTwips(fm.horizontalAdvance(Grid::shownText(t.at(r, c))));
             if (m_grid->ColWidth(c) < needed)
                 m_grid->setColWidth(c, needed + 500);
         }
@@ -423,6 +433,7 @@ void CsvMapperWindow::openFile(const QString &path)
     }
     if (r.tooLarge)
         m_host.context().prompter.message(csv_too_large_message());
+    setLayoutName(r.layout.name);
     setTable(r.table);
     m_grid->setSelection(1, 1, 1, 1);
     m_grid->setTopRow(1);
@@ -463,7 +474,7 @@ void CsvMapperWindow::importIntoBank()
     m_host.runTableCommand(ImportTitle, [&](Memory &mem, int) {
         ok = csv_import_into_bank(t, mem, options, &report, &error);
     });
-    prompter.message(ok ? report.text(options.bank) : error, ImportTitle);
+    prompter.message(ok ? report.text(options.bank, m_layoutName) : error, ImportTitle);
 }
 
 // ---- Edit -------------------------------------------------------------------------------------
@@ -594,7 +605,11 @@ void CsvMapperWindow::openEditBox()
     m_editCol = m_grid->Col();
     const QRect cell = m_grid->visualRect(m_grid->model()->index(m_editRow - 1, m_editCol - 1));
     m_editBox->setGeometry(cell);
-    m_editBox->setText(m_grid->TextMatrix(m_editRow, m_editCol));
+    // The box edits what the cell shows; the hidden rest of a huge text stays behind it.
+    const QString text = m_grid->TextMatrix(m_editRow, m_editCol);
+    m_editShown = Grid::shownText(text);
+    m_editRest = text.mid(m_editShown.size());
+    m_editBox->setText(m_editShown);
     m_editBox->show();
     m_editBox->setFocus();
     m_editBox->selectAll();
@@ -605,8 +620,10 @@ void CsvMapperWindow::closeEditBox(bool keep)
     if (!m_editBox->isVisible())
         return;
     m_editBox->hide();
-    if (keep)
-        m_grid->setTextMatrix(m_editRow, m_editCol, m_editBox->text());
+    if (keep && m_editBox->text() != m_editShown)
+        m_grid->setTextMatrix(m_editRow, m_editCol, m_editBox->text() + m_editRest);
+    m_editShown.clear();
+    m_editRest.clear();
     m_grid->setFocus();
 }
 

@@ -40,6 +40,9 @@ public:
     // "Open" after the file was chosen, with the filter choices of the first tab.
     void openFile(const QString &path);
     CsvFilters filters() const;
+    // The known layout the open file was labelled by ("" when none); the first status panel
+    // shows it and the import report names it.
+    QString layoutName() const { return m_layoutName; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -51,6 +54,7 @@ private:
     void restorePlacement();
     void storePlacement();
     void refreshStatus();
+    void setLayoutName(const QString &name);
 
     void fileNew();
     void fileNewFromClipboard();
@@ -76,6 +80,8 @@ private:
     Grid *m_grid = nullptr;
     QLineEdit *m_editBox = nullptr;
     int m_editRow = 0, m_editCol = 0;
+    QString m_editShown, m_editRest; // the edited cell's shown text and the part behind it
+    QString m_layoutName;
     CsvSelection m_selBeforePress;
     CsvSelection m_selBeforePrevPress;
     bool m_sortAscending = true;

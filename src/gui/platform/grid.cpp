@@ -104,7 +104,7 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
-            return text[at(r, c)];
+            return Grid::shownText(text[at(r, c)]);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(align[c]);
         case Qt::AccessibleDescriptionRole:
@@ -135,7 +135,7 @@ public:
         if (!valid(r, c))
             return {};
         if (role == Qt::DisplayRole)
-            return text[at(r, c)];
+            return Grid::shownText(text[at(r, c)]);
         if (role == Qt::BackgroundRole && fixedColor.isValid())
             return QBrush(fixedColor);
         if (role == Qt::AccessibleDescriptionRole && o == Qt::Horizontal)

@@ -104,6 +104,16 @@ public:
     // Keys the grid keeps for itself even when a window shortcut uses them.
     void setOwnedKeys(const QList<QKeySequence> &keys) { m_ownedKeys = keys; }
 
+    // No cell is wider than this many characters can fill: a longer text is drawn (and edited,
+    // see shownText) only up to here, so one huge cell cannot make every repaint shape megabytes.
+    // The cell keeps its whole text.
+    static constexpr int MaxShownChars = 1000;
+    // The part of a cell's text that is drawn.
+    static QString shownText(const QString &text)
+    {
+        return text.size() > MaxShownChars ? text.left(MaxShownChars) : text;
+    }
+
     static int toTwips(int px) { return px * TwipsPerPixel; }
     static int toPixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
 
