@@ -424,6 +424,7 @@ void TestTrunking::pasteExtent_data()
     QTest::newRow("half to even") << "1\t2\r3" << 1 << 0;       // 1 tab over 2 rows
     QTest::newRow("three halves") << "1\t2\t3\r4\t5" << 1 << 2; // 1.5 rounds to 2
     QTest::newRow("lone crlf") << "\r\n" << 0 << 0;
+    QTest::newRow("rows ended by LF") << "1\tA\n2\tB\n3\tC" << 2 << 1;
 }
 
 void TestTrunking::pasteExtent()
@@ -434,7 +435,7 @@ void TestTrunking::pasteExtent()
     const PasteExtent e = paste_extent(text);
     QCOMPARE(e.extraRows, rows);
     QCOMPARE(e.extraCols, cols);
-    QCOMPARE(sanitised_paste(QString::fromLatin1("a\r\nb\xe9~")), QString("a\rb~"));
+    QCOMPARE(sanitised_paste(QString::fromLatin1("a\r\nb\xe9~\nc")), QString("a\r\nb~\nc"));
 }
 
 void TestTrunking::commitCutsTagsAndQuotes()

@@ -87,6 +87,11 @@ private slots:
         QCOMPARE(g.TextMatrix(5, 2), QStringLiteral("u"));
         QCOMPARE(g.TextMatrix(5, 3), QStringLiteral("v"));
         QCOMPARE(g.TextMatrix(4, 1), QStringLiteral("e1"));
+        // Text from a program that ends its rows with LF alone: one row each.
+        g.setClip(QStringLiteral("p\tq\nr\ts\n"));
+        QCOMPARE(g.TextMatrix(4, 3), QStringLiteral("q"));
+        QCOMPARE(g.TextMatrix(5, 2), QStringLiteral("r"));
+        QCOMPARE(g.TextMatrix(5, 3), QStringLiteral("s"));
         g.Clear();
         QCOMPARE(g.TextMatrix(5, 3), QString());
         QCOMPARE(g.Rows(), 6);

@@ -1,5 +1,6 @@
 #include "core/trunking/talkgroup_edit.h"
 
+#include "core/memory/clip_rows.h"
 #include "core/trunking/talkgroup_ids.h"
 
 #include <cmath>
@@ -104,10 +105,8 @@ QString left_aligned_tag(const QString &tag)
 PasteExtent paste_extent(const QString &text)
 {
     PasteExtent r;
-    r.extraRows = int(text.count(u'\r'));
-    if (text.endsWith(QStringLiteral("\r\n")))
-        r.extraRows -= 1;
-    r.extraRows = qMax(0, r.extraRows);
+    // CR, LF and CR LF each end a row, as the grid reads them.
+    r.extraRows = qMax(0, int(clip_rows(text).size()) - 1);
     const int tabs = int(text.count(u'\t'));
     if (r.extraRows > 0) {
         // Round half to even, as the grid always has.
@@ -124,7 +123,7 @@ QString sanitised_paste(const QString &text)
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
-        if (c != u'\n' && c.unicode() <= 126)
+        if (c.unicode() <= 126)
             s += c;
     return s;
 }

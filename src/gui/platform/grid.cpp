@@ -1,5 +1,6 @@
 #include "gui/platform/grid.h"
 
+#include "core/memory/clip_rows.h"
 #include "core/memory/numbers.h"
 
 #include <QAbstractTableModel>
@@ -299,11 +300,10 @@ QString Grid::Clip() const
 
 void Grid::setClip(const QString &text)
 {
-    const QStringList lines = text.split(u'\r');
+    // CR, LF and CR LF each end a row, whichever program put the text on the clipboard.
+    const QStringList lines = clip_rows(text);
     for (int i = 0; i < lines.size() && selTop() + i <= selBottom(); ++i) {
-        QString line = lines[i];
-        line.remove(u'\n');
-        const QStringList cells = line.split(u'\t');
+        const QStringList cells = lines[i].split(u'\t');
         for (int j = 0; j < cells.size() && selLeft() + j <= selRight(); ++j)
             setTextMatrix(selTop() + i, selLeft() + j, cells[j]);
     }
