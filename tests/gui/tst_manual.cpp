@@ -227,7 +227,12 @@ void TestManual::contentsAndBookmarksPointAtTheirPages()
 {
     // Each page's text, to see where a heading really is.
     QStringList pages = m_text.split(u'\f');
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
     QVERIFY(pages.size() > 10);
+    // No page is left empty (each has more than its footer).
+    for (int p = 0; p < pages.size(); ++p)
+        QVERIFY2(pages[p].simplified().split(u' ').size() > 20, qPrintable(QString::number(p + 1)));
     // The first page from `from` (0-based) with the heading on a line of its own.
     auto pageOf = [&](const QString &heading, int from) {
         for (int p = from; p < pages.size(); ++p)

@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,6 +25,7 @@
 #include <QTextTable>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -201,20 +203,27 @@ void locateHeadings(QTextDocument &doc, QList<Heading> &headings)
     }
 }
 
-bool fillPageNumbers(QTextTable *table, const QList<Heading> &headings)
+// The text layout has no "keep with next": the block number of the first heading whose following
+// paragraph (or picture) does not fit below it on its page, or -1.
+int firstOrphanHeading(QTextDocument &doc)
 {
-    bool changed = false;
-    for (int i = 0; i < headings.size(); ++i) {
-        QTextTableCell cell = table->cellAt(i, 1);
-        const QString want = QString::number(headings[i].page + 1);
-        QTextCursor c = cell.firstCursorPosition();
-        c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-        if (c.selectedText() == want)
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlock next = b.next();
+        if (b.blockFormat().headingLevel() < 2 || !next.isValid() ||
+            b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             continue;
-        c.insertText(want);
-        changed = true;
+        const int page = int(layout->blockBoundingRect(b).top() / ContentHeight);
+        if (layout->blockBoundingRect(next).bottom() > (page + 1) * ContentHeight)
+            return b.blockNumber();
     }
-    return changed;
+    return -1;
+}
+
+void fillPageNumbers(QTextTable *table, const QList<int> &pages)
+{
+    for (int i = 0; i < pages.size() && i < table->rows(); ++i)
+        table->cellAt(i, 1).firstCursorPosition().insertText(QString::number(pages[i] + 1));
 }
 
 QByteArray pdfText(const QString &text)
@@ -353,29 +362,62 @@ bool addOutline(const QString &path, const QList<Heading> &headings, QString *er
     return true;
 }
 
+// The manual for print, laid out afresh: chapters on new pages, a page break before the headings
+// in `breaks` (block numbers), the contents with the page numbers `pages` (none when empty).
+std::unique_ptr<QTextDocument> printDocument(const QString &markdown, const QString &imageDir,
+                                             const QSet<int> &breaks, const QList<int> &pages,
+                                             QList<Heading> *headings, QStringList *missing)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    if (!loadDocument(*doc, markdown, imageDir, true, missing))
+        return nullptr;
+    *headings = markHeadings(*doc, true);
+    QTextTable *contents = insertContents(*doc, *headings, true);
+    fillPageNumbers(contents, pages);
+    for (int n : breaks) {
+        const QTextBlock b = doc->findBlockByNumber(n);
+        QTextBlockFormat bf = b.blockFormat();
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).setBlockFormat(bf);
+    }
+    doc->setPageSize(QSizeF(ContentWidth, ContentHeight));
+    return doc;
+}
+
 bool writePdf(const QString &markdown, const QString &out)
 {
     const QString imageDir = QFileInfo(out).absolutePath();
-    QTextDocument doc;
-    QStringList missing;
-    if (!loadDocument(doc, markdown, imageDir, true, &missing)) {
-        fail(QStringLiteral("pictures missing: ") + missing.join(QStringLiteral(", ")));
-        return false;
-    }
-    QList<Heading> headings = markHeadings(doc, true);
-    if (headings.isEmpty()) {
-        fail(QStringLiteral("the manual has no chapters"));
-        return false;
-    }
-    QTextTable *contents = insertContents(doc, headings, true);
-    doc.setPageSize(QSizeF(ContentWidth, ContentHeight));
-    // The contents take pages of their own: number, lay out again, until the numbers hold.
-    for (int round = 0; round < 5; ++round) {
-        locateHeadings(doc, headings);
-        if (!fillPageNumbers(contents, headings))
+    // Lay out, move headings that would stand alone at the foot of a page, number the contents,
+    // and again, each time from scratch, until the numbers printed are the pages drawn.
+    QSet<int> breaks;
+    QList<int> pages;
+    QList<Heading> headings;
+    std::unique_ptr<QTextDocument> doc;
+    for (int round = 0;; ++round) {
+        QStringList missing;
+        doc = printDocument(markdown, imageDir, breaks, pages, &headings, &missing);
+        if (!doc) {
+            fail(QStringLiteral("pictures missing: ") + missing.join(QStringLiteral(", ")));
+            return false;
+        }
+        if (headings.isEmpty() || round > 200) {
+            fail(QStringLiteral("the manual has no chapters, or its pages do not settle"));
+            return false;
+        }
+        const int orphan = firstOrphanHeading(*doc);
+        if (orphan >= 0 && !breaks.contains(orphan)) {
+            breaks.insert(orphan);
+            continue;
+        }
+        locateHeadings(*doc, headings);
+        QList<int> drawn;
+        for (const Heading &h : std::as_const(headings))
+            drawn << h.page;
+        if (drawn == pages)
             break;
+        pages = drawn;
     }
-    const int pageCount = doc.pageCount();
+    const int pageCount = doc->pageCount();
 
     // Written beside the target and renamed over it, so a failed run never leaves half a manual.
     const QString temp = out + QStringLiteral(".part");
@@ -405,7 +447,7 @@ bool writePdf(const QString &markdown, const QString &out)
             QAbstractTextDocumentLayout::PaintContext ctx;
             ctx.clip = QRectF(0, p * ContentHeight, ContentWidth, ContentHeight);
             painter.setClipRect(ctx.clip);
-            doc.documentLayout()->draw(&painter, ctx);
+            doc->documentLayout()->draw(&painter, ctx);
             painter.restore();
             painter.save();
             painter.scale(scale, scale);
