@@ -488,12 +488,13 @@ void TestManual::commandLineExamplesRun()
 #ifdef Q_OS_WIN
             continue;
 #else
-            // The scanner is the simulated one; the records go at a tenth of the usual pace.
+            // The scanner is the simulated one; the records go at four times the usual pace (the
+            // waits shrink alike, so not faster: a busy machine still answers in time).
             if (!sim)
                 sim = std::make_unique<jovtest::SimProcess>();
             QVERIFY2(sim->ok(), "pro433-sim did not start");
             example.replace(QLatin1String("/dev/ttyUSB0"), sim->device());
-            example += QStringLiteral(" --pace 0.1");
+            example += QStringLiteral(" --pace 0.25");
 #endif
         }
         const Run r =
