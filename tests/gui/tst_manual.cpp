@@ -1,7 +1,7 @@
 // The user manual as a reader gets it: drawn (pictures from the real windows) and rendered to PDF
 // and HTML, then read back with poppler's tools. Every menu path and window it names exists in the
 // program, every picture is in it, its contents and bookmarks point at the right pages, and every
-// command-line example runs.
+// command-line example runs. The contents' lines are links to their pages.
 #include "gui_fixture.h"
 
 #include "../comms/sim_process.h"
@@ -257,7 +257,7 @@ void TestManual::contentsAndBookmarksPointAtTheirPages()
                         {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-i"),
                          QStringLiteral("-q"), m_manual + QStringLiteral("/jov433.pdf")});
     QCOMPARE(xml.code, 0);
-    QMap<QString, int> bookmarks;
+    QMap<QString, int> bookmarks, links;
     int depth = 0, nested = 0;
     QXmlStreamReader r(xml.out);
     while (!r.atEnd()) {
@@ -267,6 +267,13 @@ void TestManual::contentsAndBookmarksPointAtTheirPages()
             nested = qMax(nested, depth);
         } else if (r.isEndElement() && r.name() == QLatin1String("outline")) {
             --depth;
+        } else if (r.isStartElement() && r.name() == QLatin1String("a")) {
+            // A line of the contents as a link: the page it takes the reader to.
+            const QString href = r.attributes().value(QLatin1String("href")).toString();
+            const QString text = r.readElementText(QXmlStreamReader::IncludeChildElements)
+                                     .normalized(QString::NormalizationForm_KC);
+            if (!links.contains(text.simplified()))
+                links.insert(text.simplified(), href.section(u'#', -1).toInt());
         } else if (r.isStartElement() && r.name() == QLatin1String("item")) {
             const int page = r.attributes().value(QLatin1String("page")).toInt();
             bookmarks.insert(r.readElementText().simplified(), page);
@@ -291,6 +298,7 @@ void TestManual::contentsAndBookmarksPointAtTheirPages()
         QVERIFY2(bookmarks.contains(heading),
                  qPrintable(QStringLiteral("no bookmark: ") + heading));
         QCOMPARE(bookmarks.value(heading), page);
+        QCOMPARE(links.value(heading), page);
     }
 }
 

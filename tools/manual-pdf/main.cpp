@@ -41,6 +41,14 @@ const qreal ContentHeight = mmToLayout(PageHeightMm - 2 * MarginMm);
 // Pictures are drawn at this share of their screen size, and never wider than the text.
 constexpr qreal PictureScale = 0.72;
 
+// A line of the contents that takes the reader to its heading when clicked.
+struct ContentsLink
+{
+    int page = 0; // 0-based page of the line
+    QRectF rect;  // on that page, layout units from the top left of the text area
+    int heading = 0;
+};
+
 struct Heading
 {
     int level = 0;
@@ -237,7 +245,8 @@ QByteArray pdfText(const QString &text)
 
 // QPdfWriter has no bookmarks: they are appended to the finished file as an incremental update
 // (a new catalog naming an outline), which every PDF reader applies on top of the original.
-bool addOutline(const QString &path, const QList<Heading> &headings, QString *error)
+bool addOutline(const QString &path, const QList<Heading> &headings,
+                const QList<ContentsLink> &links, QString *error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite)) {
@@ -336,6 +345,40 @@ bool addOutline(const QString &path, const QList<Heading> &headings, QString *er
                     QByteArray::number(children[i].size());
         write(ids[i], body + " >>");
     }
+    // The lines of the contents as links: each page's annotation array (Qt writes one, empty)
+    // is written again holding them.
+    QMap<qint64, QList<qint64>> pageLinks; // annotation array id -> link objects
+    qint64 nextId = outlineId + headings.size() + 1;
+    for (const ContentsLink &link : links) {
+        const QByteArray page = object(pages.value(link.page, -1));
+        const qint64 annots = number(page, "/Annots\\s+(\\d+)\\s+0\\s+R");
+        if (annots < 0 || !object(annots).trimmed().startsWith('['))
+            continue;
+        const Heading &h = headings[link.heading];
+        auto x = [&](qreal v) {
+            return QByteArray::number(marginPt + v * 72.0 / LayoutDpi, 'f', 1);
+        };
+        auto y = [&](qreal v) {
+            return QByteArray::number(pageHeightPt - marginPt - v * 72.0 / LayoutDpi, 'f', 1);
+        };
+        const qreal target = pageHeightPt - marginPt - h.y * 72.0 / LayoutDpi + 6;
+        write(nextId, "<< /Type /Annot /Subtype /Link /Border [0 0 0] /Rect [" +
+                          x(link.rect.left()) + ' ' + y(link.rect.bottom()) + ' ' +
+                          x(link.rect.right()) + ' ' + y(link.rect.top()) + "] /Dest [" +
+                          QByteArray::number(pages.value(h.page)) + " 0 R /XYZ " +
+                          QByteArray::number(qRound(marginPt)) + ' ' +
+                          QByteArray::number(qRound(target)) + " 0] >>");
+        pageLinks[annots] << nextId;
+        ++nextId;
+    }
+    for (auto it = pageLinks.cbegin(); it != pageLinks.cend(); ++it) {
+        QByteArray array = object(it.key()).trimmed();
+        array.chop(1); // the closing bracket
+        for (qint64 id : it.value())
+            array += ' ' + QByteArray::number(id) + " 0 R";
+        write(it.key(), array + " ]");
+    }
+
     catalog.chop(2);
     write(root, catalog.trimmed() + "\n/Outlines " + QByteArray::number(outlineId) +
                     " 0 R\n/PageMode /UseOutlines\n>>");
@@ -344,13 +387,20 @@ bool addOutline(const QString &path, const QList<Heading> &headings, QString *er
     auto entry = [](qint64 offset) {
         return QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     };
-    update += "xref\n0 1\n0000000000 65535 f \n" + QByteArray::number(root) + " 1\n" +
-              entry(offsets[root]) + QByteArray::number(outlineId) + ' ' +
-              QByteArray::number(headings.size() + 1) + '\n';
-    for (qint64 id = outlineId; id <= outlineId + headings.size(); ++id)
-        update += entry(offsets[id]);
-    update += "trailer\n<< /Size " + QByteArray::number(outlineId + headings.size() + 1) +
-              " /Root " + QByteArray::number(root) + " 0 R";
+    // One subsection per run of consecutive object numbers.
+    update += "xref\n0 1\n0000000000 65535 f \n";
+    const QList<qint64> written = offsets.keys();
+    for (qsizetype i = 0; i < written.size();) {
+        qsizetype j = i;
+        while (j + 1 < written.size() && written[j + 1] == written[j] + 1)
+            ++j;
+        update += QByteArray::number(written[i]) + ' ' + QByteArray::number(j - i + 1) + '\n';
+        for (qsizetype k = i; k <= j; ++k)
+            update += entry(offsets[written[k]]);
+        i = j + 1;
+    }
+    update += "trailer\n<< /Size " + QByteArray::number(qMax(nextId, size)) + " /Root " +
+              QByteArray::number(root) + " 0 R";
     if (info >= 0)
         update += " /Info " + QByteArray::number(info) + " 0 R";
     update += " /Prev " + QByteArray::number(prevXref) + " >>\nstartxref\n" +
@@ -366,7 +416,8 @@ bool addOutline(const QString &path, const QList<Heading> &headings, QString *er
 // in `breaks` (block numbers), the contents with the page numbers `pages` (none when empty).
 std::unique_ptr<QTextDocument> printDocument(const QString &markdown, const QString &imageDir,
                                              const QSet<int> &breaks, const QList<int> &pages,
-                                             QList<Heading> *headings, QStringList *missing)
+                                             QList<Heading> *headings, QStringList *missing,
+                                             QTextTable **contentsTable = nullptr)
 {
     auto doc = std::make_unique<QTextDocument>();
     if (!loadDocument(*doc, markdown, imageDir, true, missing))
@@ -374,6 +425,8 @@ std::unique_ptr<QTextDocument> printDocument(const QString &markdown, const QStr
     *headings = markHeadings(*doc, true);
     QTextTable *contents = insertContents(*doc, *headings, true);
     fillPageNumbers(contents, pages);
+    if (contentsTable)
+        *contentsTable = contents;
     for (int n : breaks) {
         const QTextBlock b = doc->findBlockByNumber(n);
         QTextBlockFormat bf = b.blockFormat();
@@ -393,9 +446,10 @@ bool writePdf(const QString &markdown, const QString &out)
     QList<int> pages;
     QList<Heading> headings;
     std::unique_ptr<QTextDocument> doc;
+    QTextTable *contents = nullptr;
     for (int round = 0;; ++round) {
         QStringList missing;
-        doc = printDocument(markdown, imageDir, breaks, pages, &headings, &missing);
+        doc = printDocument(markdown, imageDir, breaks, pages, &headings, &missing, &contents);
         if (!doc) {
             fail(QStringLiteral("pictures missing: ") + missing.join(QStringLiteral(", ")));
             return false;
@@ -418,6 +472,15 @@ bool writePdf(const QString &markdown, const QString &out)
         pages = drawn;
     }
     const int pageCount = doc->pageCount();
+    QList<ContentsLink> links;
+    for (int i = 0; i < headings.size() && i < contents->rows(); ++i) {
+        const QTextBlock line = contents->cellAt(i, 0).firstCursorPosition().block();
+        const QTextBlock number = contents->cellAt(i, 1).firstCursorPosition().block();
+        const QRectF r = doc->documentLayout()->blockBoundingRect(line).united(
+            doc->documentLayout()->blockBoundingRect(number));
+        const int page = int(r.top() / ContentHeight);
+        links << ContentsLink{page, r.translated(0, -page * ContentHeight), i};
+    }
 
     // Written beside the target and renamed over it, so a failed run never leaves half a manual.
     const QString temp = out + QStringLiteral(".part");
@@ -463,7 +526,7 @@ bool writePdf(const QString &markdown, const QString &out)
         painter.end();
     }
     QString error;
-    if (QFileInfo(temp).size() == 0 || !addOutline(temp, headings, &error)) {
+    if (QFileInfo(temp).size() == 0 || !addOutline(temp, headings, links, &error)) {
         fail(QStringLiteral("cannot write %1: %2").arg(temp, error));
         QFile::remove(temp);
         return false;
