@@ -265,8 +265,8 @@ void TestCliFiles::manualBesideProgram()
     const Run text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     const QString manual = QString::fromUtf8(text.out).simplified();
     QVERIFY(manual.startsWith(QStringLiteral("JOV433 User Manual")));
-    for (const char *heading : {"The main window", "Editing", "Export CSV Data", "The scanner link",
-                                "pro433-sim", "The command-line tool"})
+    for (const char *heading : {"The main window", "Editing the grid", "Export CSV Data",
+                                "Sending and reading", "The command-line tool"})
         QVERIFY2(manual.contains(QLatin1String(heading)), heading);
 #endif
 }

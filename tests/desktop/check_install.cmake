@@ -16,7 +16,10 @@ set(share "${PREFIX}/share")
 set(desktop "${share}/applications/jov433.desktop")
 set(mime "${share}/mime/packages/jov433.xml")
 foreach(f "${PREFIX}/bin/jov433" "${PREFIX}/bin/jov433-cli" "${desktop}" "${mime}"
-          "${share}/icons/hicolor/scalable/apps/jov433.svg")
+          "${share}/icons/hicolor/scalable/apps/jov433.svg"
+          # the manual beside the program, as Help > "Read User Manual" looks for it
+          "${PREFIX}/bin/Manual/jov433.pdf" "${PREFIX}/bin/Manual/jov433.html"
+          "${PREFIX}/bin/Manual/images/main-window.png")
   if(NOT EXISTS "${f}")
     message(FATAL_ERROR "not installed: ${f}")
   endif()

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -286,14 +288,50 @@ void TestExportPrint::printerThatCannotStart()
 
 void TestExportPrint::manualMissingSaysWhere()
 {
-    GuiFixture f;
-    f.folders.program = f.path(QStringLiteral("program"));
-    MainWindow &w = f.start();
-    w.action(QStringLiteral("manual"))->trigger();
-    QCOMPARE(f.prompter.messages.size(), 1);
-    QVERIFY2(f.prompter.messages.first().contains(
-                 QDir::toNativeSeparators(f.path(QStringLiteral("program/Manual/jov433.pdf")))),
-             qPrintable(f.prompter.messages.first()));
+    // Which files exist and which the desktop can open -> what is opened, or that the message
+    // names the folder and both files.
+    struct Case
+    {
+        bool pdf, html;     // present
+        bool pdfOk, htmlOk; // the desktop opens it
+        const char *opened; // the file handed over last, "" for none
+    };
+    const Case cases[] = {
+        {true, true, true, true, "jov433.pdf"},
+        {true, true, false, true, "jov433.html"}, // no PDF viewer: the web page
+        {false, true, true, true, "jov433.html"},
+        {true, true, false, false, ""},
+        {false, false, true, true, ""},
+    };
+    for (const Case &c : cases) {
+        GuiFixture f;
+        f.folders.program = f.path(QStringLiteral("program"));
+        const QString folder = f.path(QStringLiteral("program/Manual"));
+        QDir().mkpath(folder);
+        if (c.pdf)
+            writeFile(folder + QStringLiteral("/jov433.pdf"), "%PDF-1.4\n");
+        if (c.html)
+            writeFile(folder + QStringLiteral("/jov433.html"), "<html></html>");
+        MainWindow &w = f.start();
+        QStringList handed;
+        w.help().setOpener([&](const QUrl &url) {
+            handed << url.toLocalFile();
+            return url.toLocalFile().endsWith(QLatin1String(".pdf")) ? c.pdfOk : c.htmlOk;
+        });
+        w.action(QStringLiteral("manual"))->trigger();
+        if (*c.opened) {
+            QVERIFY(!handed.isEmpty());
+            QCOMPARE(handed.last(), folder + u'/' + QLatin1String(c.opened));
+            QVERIFY2(f.prompter.messages.isEmpty(), qPrintable(f.prompter.messages.join(u'\n')));
+        } else {
+            QCOMPARE(f.prompter.messages.size(), 1);
+            const QString text = f.prompter.messages.first();
+            QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(text));
+            QVERIFY(text.contains(QLatin1String("jov433.pdf")));
+            QVERIFY(text.contains(QLatin1String("jov433.html")));
+            QCOMPARE(text.contains(QLatin1String("not found")), !c.pdf && !c.html);
+        }
+    }
 }
 
 QTEST_MAIN(TestExportPrint)

@@ -27,7 +27,9 @@ HelpCommands *installHelp(CommandHost &host)
     return help;
 }
 
-HelpCommands::HelpCommands(CommandHost &host) : QObject(host.dialogParent()), m_host(host)
+HelpCommands::HelpCommands(CommandHost &host)
+    : QObject(host.dialogParent()), m_host(host),
+      m_open([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("helpCommands"));
     m_updateTimer.setSingleShot(true);
@@ -76,18 +78,24 @@ void HelpCommands::showAbout()
 void HelpCommands::openManual()
 {
     const AppContext ctx = m_host.context();
-    // The build puts the manual beside the program; say where it was looked for when it is not.
-    const QString path = ctx.folders.program + QStringLiteral("/Manual/jov433.pdf");
-    if (!QFileInfo::exists(path))
-        ctx.prompter.message(
-            QStringLiteral("The user manual was not found. It was looked for at:\n") +
-                QDir::toNativeSeparators(path),
-            QStringLiteral("Read User Manual"));
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        ctx.prompter.message(
-            QStringLiteral("No program to show PDF files could be started for:\n") +
-                QDir::toNativeSeparators(path),
-            QStringLiteral("Read User Manual"));
+    // The build puts the manual beside the program, as a PDF and as a web page with the same
+    // text; the web page serves where no PDF viewer is set up. When neither opens, say where they
+    // are, so the user can open them by hand.
+    const QString folder = ctx.folders.program + QStringLiteral("/Manual");
+    const QString pdf = folder + QStringLiteral("/jov433.pdf");
+    const QString html = folder + QStringLiteral("/jov433.html");
+    for (const QString &path : {pdf, html})
+        if (QFileInfo::exists(path) && m_open(QUrl::fromLocalFile(path)))
+            return;
+    const bool found = QFileInfo::exists(pdf) || QFileInfo::exists(html);
+    ctx.prompter.message(
+        (found ? QStringLiteral("The user manual could not be opened: no program to show PDF "
+                                "files or web pages could be started.\n\n")
+               : QStringLiteral("The user manual was not found.\n\n")) +
+            QStringLiteral("It belongs in the folder:\n") + QDir::toNativeSeparators(folder) +
+            QStringLiteral("\n\nas jov433.pdf (to read with a PDF viewer) and jov433.html (to "
+                           "read with a web browser)."),
+        QStringLiteral("Read User Manual"));
 }
 
 void HelpCommands::checkForUpdates(bool fromMenu)

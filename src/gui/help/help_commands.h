@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
+class QUrl;
+
 namespace jov {
 
 class CommandHost;
@@ -24,7 +28,11 @@ public:
     void checkForUpdates(bool fromMenu);
     void showKeyboardShortcuts();
     void showAbout();
+    // Opens Manual/jov433.pdf beside the program, else Manual/jov433.html; when neither opens,
+    // tells where they belong.
     void openManual();
+    // How a file is handed to the desktop (tests put their own in).
+    void setOpener(std::function<bool(const QUrl &)> open) { m_open = std::move(open); }
     QTimer &updateTimer() { return m_updateTimer; }
 
 signals:
@@ -35,6 +43,7 @@ private:
     CommandHost &m_host;
     QTimer m_updateTimer;
     bool m_updateRunning = false; // a check waits for its answer
+    std::function<bool(const QUrl &)> m_open;
 };
 
 HelpCommands *installHelp(CommandHost &host);
