@@ -30,7 +30,7 @@ dpkg-query -L jov433 > "$tmp/files"
 
 [ "$(command -v jov433)" = /usr/bin/jov433 ] || fail "jov433 is not /usr/bin/jov433"
 [ "$(/usr/bin/jov433 --version)" = "JOV433 $version" ] || fail "jov433 --version"
-[ "$(/usr/bin/jov433-cli --version)" = "JOV433 $version" ] || fail "jov433-cli --version"
+[ "$(/usr/bin/jov433-cli --version)" = "jov433-cli $version" ] || fail "jov433-cli --version"
 /usr/bin/jov433-cli check "$root/tests/fixtures/package/sample.rsm" -o "$tmp/checked.rsm"
 grep -q '"146.5200","Fire"' "$tmp/checked.rsm" || fail "check did not canonicalise the channel"
 # The programs find what they read beside themselves through the installed links.

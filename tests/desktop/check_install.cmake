@@ -31,6 +31,15 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
+# The commands in bin/ reach the programs, and those find what they read beside themselves.
+run("${PREFIX}/bin/jov433-cli" presets)
+if(NOT out MATCHES "^[0-9.]+\t[0-9.]+\t")
+  message(FATAL_ERROR "the installed jov433-cli lists no preset ranges:\n${out}")
+endif()
+if(NOT EXISTS "${PREFIX}/lib/jov433/Manual/jov433.pdf")
+  message(FATAL_ERROR "the manual is not beside the installed program")
+endif()
+
 # desktop-file-validate prints its hints and errors; a clean entry prints nothing.
 run(${DESKTOP_FILE_VALIDATE} "${desktop}")
 if(NOT out STREQUAL "")
