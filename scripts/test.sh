@@ -6,6 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
 cd "$root/build"
 # Every test must pass at its first run, except those that time real serial traffic (label
-# "timed"): they may miss a deadline on a busy machine and get one retry.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -LE timed "$@"
+# "timed"): they may miss a deadline on a busy machine and get one retry. The Debian package check
+# (label "package") is scripts/check-package.sh's.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -LE 'timed|package' "$@"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -L timed --repeat until-pass:2 "$@"

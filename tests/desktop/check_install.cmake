@@ -17,9 +17,9 @@ set(desktop "${share}/applications/jov433.desktop")
 set(mime "${share}/mime/packages/jov433.xml")
 foreach(f "${PREFIX}/bin/jov433" "${PREFIX}/bin/jov433-cli" "${desktop}" "${mime}"
           "${share}/icons/hicolor/scalable/apps/jov433.svg"
-          # the manual beside the program, as Help > "Read User Manual" looks for it
-          "${PREFIX}/bin/Manual/jov433.pdf" "${PREFIX}/bin/Manual/jov433.html"
-          "${PREFIX}/bin/Manual/images/main-window.png")
+          # the manual, linked beside the program (checked below)
+          "${share}/jov433/Manual/jov433.pdf" "${share}/jov433/Manual/jov433.html"
+          "${share}/jov433/Manual/images/main-window.png")
   if(NOT EXISTS "${f}")
     message(FATAL_ERROR "not installed: ${f}")
   endif()
@@ -33,6 +33,15 @@ function(run)
   string(STRIP "${out}" out)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
+
+# The commands in bin/ reach the programs, and those find what they read beside themselves.
+run("${PREFIX}/bin/jov433-cli" presets)
+if(NOT out MATCHES "^[0-9.]+\t[0-9.]+\t")
+  message(FATAL_ERROR "the installed jov433-cli lists no preset ranges:\n${out}")
+endif()
+if(NOT EXISTS "${PREFIX}/lib/jov433/Manual/jov433.pdf")
+  message(FATAL_ERROR "the manual is not beside the installed program")
+endif()
 
 # desktop-file-validate prints its hints and errors; a clean entry prints nothing.
 run(${DESKTOP_FILE_VALIDATE} "${desktop}")
