@@ -44,8 +44,8 @@ JournalContents sample()
 // A journal built by hand from the format's words, around any body.
 QByteArray framed(const QByteArray &body)
 {
-    return "JOV433 recovery journal 1\nlength " + QByteArray::number(body.size()) + "\nsha256 " +
-           QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + "\n\n" + body;
+    return "JOV433 recovery journal 1\nlength " + QByteArray::number(body.size()) + "\nblake2b " +
+           QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256).toHex() + "\n\n" + body;
 }
 
 } // namespace

@@ -13,7 +13,7 @@ FileStamp file_stamp(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return stamp;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     if (!hash.addData(&file))
         return stamp;
     const QFileInfo info(path);

@@ -12,7 +12,7 @@ struct FileStamp
     bool exists = false;
     qint64 size = -1;
     qint64 modifiedMs = 0; // last modification, milliseconds since the epoch (UTC)
-    QByteArray hash;       // SHA-256 of the bytes
+    QByteArray hash;       // BLAKE2b-256 of the bytes
 
     bool operator==(const FileStamp &) const = default;
 };

@@ -176,7 +176,8 @@ QByteArray journal_bytes(const JournalContents &contents)
     const QByteArray body = body_bytes(contents);
     QByteArray bytes = Magic;
     bytes += "length " + QByteArray::number(body.size()) + '\n';
-    bytes += "sha256 " + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() + '\n';
+    bytes +=
+        "blake2b " + QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256).toHex() + '\n';
     bytes += '\n';
     bytes += body;
     return bytes;
@@ -196,7 +197,7 @@ bool parse_journal(const QByteArray &bytes, JournalContents *out, QString *error
     bool numberOk = false;
     const QByteArray lengthText = header_value(bytes, pos, "length");
     const qint64 length = lengthText.toLongLong(&numberOk);
-    const QByteArray sum = QByteArray::fromHex(header_value(bytes, pos, "sha256"));
+    const QByteArray sum = QByteArray::fromHex(header_value(bytes, pos, "blake2b"));
     if (!numberOk || length < 0 || sum.size() != 32 || bytes.mid(pos, 1) != "\n")
         return refuse(QStringLiteral("its header is damaged"));
     ++pos;
@@ -207,7 +208,7 @@ bool parse_journal(const QByteArray &bytes, JournalContents *out, QString *error
                           .arg(length));
     if (body.size() > length)
         return refuse(QStringLiteral("it is longer than its header says"));
-    if (QCryptographicHash::hash(body, QCryptographicHash::Sha256) != sum)
+    if (QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256) != sum)
         return refuse(QStringLiteral("its contents are damaged (the checksum does not match)"));
     if (!parse_body(body, out, &why))
         return refuse(why);

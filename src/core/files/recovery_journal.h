@@ -20,7 +20,7 @@ namespace jov {
 // File layout: four header lines and the body.
 //   "JOV433 recovery journal 1\n"   what the file is and its format version
 //   "length <n>\n"                  the body's size in bytes
-//   "sha256 <hex>\n"                the SHA-256 of the body
+//   "blake2b <hex>\n"               the BLAKE2b-256 of the body
 //   "\n"
 //   body: QDataStream (Qt 6.0 format) of the fields below, every table at its full size.
 // A journal whose body is shorter, longer or other than its header says is refused as a whole: a
