@@ -55,6 +55,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(journalsIn(f).isEmpty(), 5000);
     }
 
+    // Tables replaced as unsaved (a scanner read) are work to keep as well.
+    void unsavedReplacementIsJournalled()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        w.document().channel(4, 0)[FieldFreq] = QStringLiteral("155.0000");
+        w.tablesReplaced(true);
+        QTRY_COMPARE_WITH_TIMEOUT(journalsIn(f).size(), 1, 6000);
+        JournalContents c;
+        QVERIFY(read_journal(w.files().recovery().journalPath(), &c, nullptr));
+        QCOMPARE(c.mem.banks[0].channels[4][FieldFreq], QStringLiteral("155.0000"));
+    }
+
     void dummyBankAloneWritesNone()
     {
         GuiFixture f;

@@ -147,6 +147,9 @@ private slots:
     void initTestCase()
     {
         initGuiTestCase();
+#ifndef Q_OS_UNIX
+        QSKIP("the driver plugin reads its commands with POSIX calls");
+#endif
         QVERIFY(QFileInfo::exists(QStringLiteral(JOV_BINARY_DIR "/tests/plugins/generic")));
         GuiFixture f;
         f.start();

@@ -39,6 +39,14 @@ Recovery::~Recovery()
 void Recovery::watchChanges()
 {
     connect(m_host.undoStack(), &QUndoStack::indexChanged, this, &Recovery::tableChanged);
+    // Tables replaced as unsaved on an empty history (a scanner read right after start-up) move
+    // no stack signal: a light look every DelayMs catches unsaved tables without a journal.
+    m_watch.setInterval(DelayMs);
+    connect(&m_watch, &QTimer::timeout, this, [this] {
+        if (!m_written && !m_failed && !m_timer.isActive() && m_host.document().modified)
+            writeNow();
+    });
+    m_watch.start();
 }
 
 void Recovery::startUp()
@@ -52,6 +60,8 @@ void Recovery::startUp()
 
 void Recovery::tableChanged()
 {
+    m_written = false;
+    m_failed = false;
     m_timer.start();
 }
 
@@ -59,6 +69,8 @@ void Recovery::discard()
 {
     m_timer.stop();
     m_recovered = false;
+    m_written = false;
+    m_failed = false;
     m_slot.remove();
 }
 
@@ -68,10 +80,13 @@ bool Recovery::writeNow()
     const Document &doc = m_host.document();
     // The modified flag leaves out steps that touch the Dummy bank alone: it is never saved,
     // so it is not journalled either.
-    if (!doc.modified)
+    if (!doc.modified) {
+        m_written = false;
         return m_slot.remove();
+    }
     QString error;
     if (!m_slot.claimed() && !m_slot.claim(m_host.context().folders.settings, &error)) {
+        m_failed = true;
         reportFailure(error);
         return false;
     }
@@ -83,9 +98,11 @@ bool Recovery::writeNow()
     c.written = QDateTime::currentDateTime();
     c.original = m_files.stampOf(doc.fileName);
     if (!m_slot.write(c, &error)) {
+        m_failed = true;
         reportFailure(error);
         return false;
     }
+    m_written = true;
     return true;
 }
 

@@ -56,6 +56,9 @@ private:
     JournalSlot m_slot;
     std::vector<LeftJournal> m_left;
     QTimer m_timer;
+    QTimer m_watch;
+    bool m_written = false; // the journal holds the tables as of the last change
+    bool m_failed = false;  // the last write failed; tried again after the next change
     bool m_recovered = false;
     bool m_failureTold = false;
 };
