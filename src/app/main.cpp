@@ -1,6 +1,7 @@
 // JOV433: keeps a PRO-433 family scanner's programming on the PC.
 #include "core/settings/folders.h"
 #include "core/settings/registry_store.h"
+#include "gui/files/file_commands.h"
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/icons.h"
 #include "gui/platform/message_prompter.h"
@@ -45,7 +46,11 @@ int main(int argc, char *argv[])
     window.startUp();
     window.show();
     jov::Splash::showOver(&window);
+    // A file named on the command line waits for the question about unsaved work left from a
+    // run that did not end normally.
     if (!commandLine.file.isEmpty())
-        QTimer::singleShot(0, &window, [&] { jov::openStartFile(window, commandLine.file); });
+        QTimer::singleShot(0, &window, [&] {
+            window.files().whenStarted([&] { jov::openStartFile(window, commandLine.file); });
+        });
     return app.exec();
 }

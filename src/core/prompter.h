@@ -24,6 +24,22 @@ public:
         Q_UNUSED(icon);
         return question(text, title, buttons);
     }
+    // A question with buttons of its own captions, the last one the button that cancels (also
+    // Escape and closing the box). Returns the index of the button chosen. A prompter without
+    // such buttons asks a Yes/No/Cancel question: Yes is the first button, No the second.
+    virtual int choose(const QString &text, const QString &title, const QStringList &buttons)
+    {
+        const int last = int(buttons.size()) - 1;
+        switch (question(text, title, buttons.size() > 2 ? YesNoCancel : YesNo)) {
+        case Yes:
+        case Ok:
+            return 0;
+        case No:
+            return qMin(1, last);
+        default:
+            return last;
+        }
+    }
 };
 
 // Answers from a queue (default: the first button of the set); records everything it was shown.
@@ -36,6 +52,7 @@ public:
     QList<Answer> answers;
     QStringList messages;  // texts of messages
     QStringList questions; // texts of questions
+    QList<int> choices;    // answers to choose() (default: the first button)
     bool strict = false;
     QStringList expected;
     QStringList unexpected;
@@ -59,6 +76,13 @@ public:
         if (!answers.isEmpty())
             return answers.takeFirst();
         return buttons == OkOnly || buttons == OkCancel ? Ok : Yes;
+    }
+    int choose(const QString &text, const QString &title, const QStringList &buttons) override
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(buttons);
+        questions << text;
+        return choices.isEmpty() ? 0 : choices.takeFirst();
     }
 };
 

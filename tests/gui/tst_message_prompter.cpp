@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace jov;
 
 namespace {
@@ -70,6 +72,51 @@ private slots:
             << int(Prompter::OkCancel) << int(QMessageBox::Ok) << int(Prompter::Ok)
             << int(QMessageBox::Ok | QMessageBox::Cancel);
     }
+    // A question with buttons of its own: the index of the button pressed; Escape and Enter give
+    // the last one (the safe answer).
+    void chooses_data()
+    {
+        QTest::addColumn<QString>("press"); // a caption, or a key
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("first") << "Overwrite" << 0;
+        QTest::newRow("middle") << "Save As" << 1;
+        QTest::newRow("last") << "Cancel" << 2;
+        QTest::newRow("escape") << "Escape" << 2;
+        QTest::newRow("enter") << "Return" << 2;
+    }
+    void chooses()
+    {
+        QFETCH(QString, press);
+        QFETCH(int, chosen);
+        MessageBoxPrompter prompter;
+        QStringList captions;
+        std::function<void()> poll = [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(10, qApp, poll);
+                return;
+            }
+            for (QAbstractButton *b : box->buttons())
+                captions << b->text();
+            if (press == QLatin1String("Escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (press == QLatin1String("Return"))
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == press)
+                        b->click();
+        };
+        QTimer::singleShot(10, qApp, poll);
+        const QStringList buttons{QStringLiteral("Overwrite"), QStringLiteral("Save As"),
+                                  QStringLiteral("Cancel")};
+        QCOMPARE(prompter.choose(QStringLiteral("changed"), QStringLiteral("Save"), buttons),
+                 chosen);
+        captions.sort();
+        QCOMPARE(captions, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Overwrite"),
+                                        QStringLiteral("Save As")}));
+    }
+
     void answers()
     {
         QFETCH(int, buttons);

@@ -7,6 +7,7 @@
 #include "core/prompter.h"
 #include "core/settings/folders.h"
 #include "core/settings/settings.h"
+#include "gui/files/recovery.h"
 #include "gui/files/save_name.h"
 #include "gui/memory/memory_grid_editor.h"
 #include "gui/platform/file_dialogs.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QWidget>
+
+#include <utility>
 
 namespace jov {
 
@@ -59,6 +62,7 @@ FileCommands::FileCommands(CommandHost &host) : QObject(host.dialogParent()), m_
     m_loadLastTimer.setSingleShot(true);
     m_loadLastTimer.setInterval(200);
     connect(&m_loadLastTimer, &QTimer::timeout, this, &FileCommands::loadLastFile);
+    m_recovery = new Recovery(host, *this);
 }
 
 void FileCommands::startUp()
@@ -66,9 +70,45 @@ void FileCommands::startUp()
     const AppContext ctx = m_host.context();
     m_recent.setPath(ctx.folders.settingsFile(QStringLiteral("lastfiles.ini")));
     reloadRecentMenu();
-    if (ctx.settings.on(QStringLiteral("loadlast")))
+    m_recovery->startUp();
+    if (m_recovery->questionPending()) {
+        // Asked once the window is up; the last file and a command-line file wait for the answer.
+        m_starting = true;
+        QTimer::singleShot(0, this, &FileCommands::finishStartUp);
+    } else if (ctx.settings.on(QStringLiteral("loadlast"))) {
         m_loadLastTimer.start();
+    }
     m_backupTimer.start();
+}
+
+void FileCommands::finishStartUp()
+{
+    const bool recovered = m_recovery->offer();
+    m_starting = false;
+    if (!recovered && m_host.context().settings.on(QStringLiteral("loadlast")))
+        m_loadLastTimer.start();
+    const QList<std::function<void()>> waiting = std::exchange(m_afterStart, {});
+    for (const auto &then : waiting)
+        then();
+}
+
+void FileCommands::whenStarted(std::function<void()> then)
+{
+    if (m_starting)
+        m_afterStart << std::move(then);
+    else
+        then();
+}
+
+FileStamp FileCommands::stampOf(const QString &path) const
+{
+    return path == m_stampPath ? m_stamp : FileStamp{};
+}
+
+void FileCommands::setStamp(const QString &path, const FileStamp &stamp)
+{
+    m_stampPath = path;
+    m_stamp = stamp;
 }
 
 void FileCommands::pauseTimers()
@@ -119,7 +159,7 @@ void FileCommands::fileNew()
     if (!askSaveBeforeClearing())
         return;
     MemoryGridEditor *editor = m_host.gridEditor();
-    // Selecting leaves the current cell, which confirms what was typed into it; tablesReplaced
+    // Selecting leaves the current cell, which confirms what was typed into it; replaceTables
     // below redraws every data cell.
     editor->selectAllCells();
     m_host.session().commitGrid();
@@ -128,6 +168,8 @@ void FileCommands::fileNew()
     file_new_table(m_host.document());
     m_host.context().settings.set(QStringLiteral("cleartag"), 1);
     m_host.session().replaceTables(false);
+    setStamp({}, {});
+    m_recovery->discard();
     // File New shows the bank names as they are, without the "1: " prefix of the tabs.
     m_host.showPlainBankCaptions();
     m_host.statusPanel(2)->setText(QStringLiteral("-------------------- "));
@@ -149,6 +191,8 @@ bool FileCommands::readFile(const QString &path)
 {
     Document &doc = m_host.document();
     const AppContext ctx = m_host.context();
+    // Taken before the read: a write by another program in between shows as a change at Save.
+    const FileStamp stamp = file_stamp(path);
     // Parse into a copy: a file that turns out not to be valid leaves the open table as it was.
     Memory image = doc.mem;
     const ReadResult result = read_channel_file(path, image);
@@ -164,7 +208,9 @@ bool FileCommands::readFile(const QString &path)
     m_recent.add(path);
     reloadRecentMenu();
     doc.fileName = path;
+    setStamp(path, stamp);
     m_host.session().replaceTables(false);
+    m_recovery->discard();
     if (ctx.settings.on(QStringLiteral("option9")))
         editor->rebuildEasyTags();
     return true;
@@ -201,8 +247,32 @@ bool FileCommands::writeTo(const QString &path)
     if (written.length() == 4 && written.startsWith(u'.'))
         written += QStringLiteral("radioshack");
     doc.fileName = written;
+    setStamp(written, file_stamp(written));
     m_host.session().markSaved();
+    m_recovery->discard();
     return true;
+}
+
+bool FileCommands::saveOver(const QString &path)
+{
+    if (file_changed_since(path, stampOf(path))) {
+        const QString text = QStringLiteral("%1 was changed by another program since you opened "
+                                            "it. Overwrite it, Save As another file, or Cancel?")
+                                 .arg(QDir::toNativeSeparators(path));
+        switch (m_host.context().prompter.choose(
+            text, QStringLiteral("Save"),
+            {QStringLiteral("Overwrite"), QStringLiteral("Save As"), QStringLiteral("Cancel")})) {
+        case 0:
+            break;
+        case 1: {
+            const QString other = saveAsDialog();
+            return !other.isEmpty() && writeTo(other);
+        }
+        default:
+            return false;
+        }
+    }
+    return writeTo(path);
 }
 
 bool FileCommands::save()
@@ -213,8 +283,9 @@ bool FileCommands::save()
         name = saveAsDialog();
         if (name.isEmpty())
             return false;
+        return writeTo(name);
     }
-    return writeTo(name);
+    return saveOver(name);
 }
 
 bool FileCommands::saveAs()

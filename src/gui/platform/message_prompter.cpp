@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace jov {
 
@@ -29,6 +30,26 @@ Prompter::Answer MessageBoxPrompter::ask(const QString &text, const QString &tit
                                               QMessageBox::Information, QMessageBox::Warning,
                                               QMessageBox::Critical};
     return run(text, title, buttons, icons[icon]);
+}
+
+int MessageBoxPrompter::choose(const QString &text, const QString &title,
+                               const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::Warning, boxTitle(title), text, QMessageBox::NoButton, m_parent);
+    QList<QAbstractButton *> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        added << box.addButton(buttons.at(i),
+                               i + 1 == buttons.size()
+                                   ? QMessageBox::RejectRole
+                                   : (i == 0 ? QMessageBox::AcceptRole : QMessageBox::ActionRole));
+    if (added.isEmpty())
+        added << box.addButton(QMessageBox::Ok);
+    // The safe answer is the one Enter and Escape give.
+    box.setDefaultButton(qobject_cast<QPushButton *>(added.last()));
+    box.setEscapeButton(added.last());
+    box.exec();
+    const qsizetype chosen = added.indexOf(box.clickedButton());
+    return int(chosen < 0 ? added.size() - 1 : chosen);
 }
 
 Prompter::Answer MessageBoxPrompter::run(const QString &text, const QString &title, Buttons buttons,

@@ -17,6 +17,7 @@ public:
     void message(const QString &text, const QString &title = QString()) override;
     Answer question(const QString &text, const QString &title, Buttons buttons) override;
     Answer ask(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
+    int choose(const QString &text, const QString &title, const QStringList &buttons) override;
 
 private:
     Answer run(const QString &text, const QString &title, Buttons buttons, int icon);

@@ -1,6 +1,7 @@
 #include "gui/shell/command_line.h"
 
 #include "gui/files/file_commands.h"
+#include "gui/files/recovery.h"
 #include "gui/shell/main_window.h"
 
 #include <QCommandLineParser>
@@ -58,6 +59,9 @@ void openStartFile(MainWindow &window, const QString &path)
     if (path.isEmpty())
         return;
     window.files().loadLastTimer().stop();
+    // Recovered work at start-up is not replaced unasked.
+    if (window.files().recovery().recovered() && !window.files().askSaveBeforeClearing())
+        return;
     // The reader stops loading the last file at start-up when a file is missing; a wrong name
     // typed on the command line is no reason for that.
     const QString loadLast = QStringLiteral("loadlast");
