@@ -322,26 +322,12 @@ int verify_send(jov::QtSerialPort &port, const LinkArgs &a, const jov::Memory &s
     return ExitFailure;
 }
 
-// The selection a read or a verify of `parts` needs.
-jov::CommSession::Selection selection_of(const jov::SendParts &parts)
-{
-    jov::CommSession::Selection sel;
-    sel.banks = parts.banks();
-    sel.chain = parts.chain;
-    sel.freqs = sel.trunk = false;
-    for (int b = 0; b < jov::RealBankCount; ++b) {
-        sel.freqs = sel.freqs || parts.channels[size_t(b)];
-        sel.trunk = sel.trunk || parts.trunk[size_t(b)] || parts.talkgroups[size_t(b)];
-    }
-    return sel;
-}
-
 // Send changes only: reads what the scanner holds of the ticked parts and narrows `parts` to those
 // that differ. ExitOk with `parts` set, or the exit code when it ends here.
 int find_changes(jov::QtSerialPort &port, const LinkArgs &a, const jov::Memory &sending,
                  const jov::Pacing &pacing, jov::SendParts &parts)
 {
-    const jov::CommSession::Selection sel = selection_of(parts);
+    const jov::CommSession::Selection sel = jov::selection_of(parts);
     jov::Memory asSent = jov::memory_as_sent(sending);
     out(QStringLiteral("Full send about %1; changes only: read about %2, then what differs")
             .arg(jov::duration_text(
@@ -465,7 +451,7 @@ int cmd_send(const QStringList &args)
     }
     if (a.verify) {
         LinkArgs v = a;
-        v.sel = selection_of(sending);
+        v.sel = jov::selection_of(sending);
         return verify_send(port, v, doc.mem, pacing);
     }
     return ExitOk;

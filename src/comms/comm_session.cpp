@@ -386,6 +386,19 @@ void CommSession::applyRead()
 
 // ---------------------------------------------------------------- send
 
+CommSession::Selection selection_of(const SendParts &parts)
+{
+    CommSession::Selection sel;
+    sel.banks = parts.banks();
+    sel.chain = parts.chain;
+    sel.freqs = sel.trunk = false;
+    for (int b = 0; b < RealBankCount; ++b) {
+        sel.freqs = sel.freqs || parts.channels[size_t(b)];
+        sel.trunk = sel.trunk || parts.trunk[size_t(b)] || parts.talkgroups[size_t(b)];
+    }
+    return sel;
+}
+
 bool CommSession::startSend(Memory &mem, SendRecords &records, const Selection &selection)
 {
     return startSend(

@@ -250,4 +250,7 @@ private:
     std::array<QString, 19> m_scannedDevices; // the device of each port number at the last scan
 };
 
+// The banks and kinds a read (or a verify) of `parts` needs.
+CommSession::Selection selection_of(const SendParts &parts);
+
 } // namespace jov

@@ -394,7 +394,9 @@ void ResumeRecord::clear(const QString &settingsFolder)
 QString document_digest(const Memory &mem, int model)
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
-    h.addData(channel_file_bytes(mem));
+    // The send rewrites trunk settings and ranges into their record forms on its way: the
+    // document before and after a send is the same document.
+    h.addData(channel_file_bytes(memory_as_sent(mem)));
     h.addData(QByteArray::number(model));
     return QString::fromLatin1(h.result().toHex());
 }

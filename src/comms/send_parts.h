@@ -95,7 +95,8 @@ struct ResumeRecord
     static void clear(const QString &settingsFolder);
 };
 
-// Identifies the document a send carries: its channel data file bytes and the model.
+// Identifies the document a send carries: its channel data file bytes (as the send leaves it) and
+// the model.
 QString document_digest(const Memory &mem, int model);
 
 namespace resumetext {
