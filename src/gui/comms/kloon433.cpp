@@ -613,9 +613,7 @@ void Kloon433::startSendOf(const SendParts &parts)
     m_digest = document_digest(m_ctx.doc.mem, m_ctx.doc.subModel);
     m_sentSelection = selection_of(parts);
     m_verifyAfter = m_verifyBox->isChecked();
-    m_overall.begin(
-        planned_transfer_ms(CommSession::Kind::Send, m_sentSelection, m_ctx.doc.mem, m_pacing),
-        m_pacing);
+    m_overall.begin(planned_send_ms(parts, m_ctx.doc.mem, m_pacing), m_pacing);
     if (m_verifyAfter)
         m_overall.addPlan(
             planned_transfer_ms(CommSession::Kind::Read, m_sentSelection, m_ctx.doc.mem, m_pacing));
