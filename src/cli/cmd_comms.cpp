@@ -7,8 +7,10 @@
 #include "comms/frame.h"
 #include "comms/link_settings.h"
 #include "comms/records.h"
+#include "comms/send_parts.h"
 #include "comms/send_verify.h"
 #include "comms/serial_port.h"
+#include "comms/transfer_progress.h"
 #include "core/document.h"
 #include "core/files/channel_file.h"
 #include "core/files/transfer_backup.h"
@@ -20,7 +22,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <csignal>
 
 namespace {
 
@@ -35,6 +41,9 @@ struct LinkArgs
     int delay1 = 250;
     double pace = 1.0;
     bool verify = false;
+    bool changed = false;
+    bool resume = false;
+    bool modelGiven = false;
     bool backup = true;
     QString backupDir;
 };
@@ -115,6 +124,7 @@ QString parse_link_args(const QStringList &args, bool forRead, LinkArgs &a, QStr
             bool ok = false;
             if (!value(&v) || (a.model = parse_model(v, &ok), !ok))
                 return QStringLiteral("--model takes 0, 1 or 2 (433, 528, 2051)");
+            a.modelGiven = true;
         } else if (arg == QLatin1String("--banks")) {
             if (!value(&v) || !parse_banks(v, a.sel.banks))
                 return QStringLiteral("--banks takes a list like 1,3,5-10 (banks 1 to 10)");
@@ -132,6 +142,10 @@ QString parse_link_args(const QStringList &args, bool forRead, LinkArgs &a, QStr
                 return QStringLiteral("--pace takes a factor above 0 and up to 10");
         } else if (arg == QLatin1String("--verify") && !forRead) {
             a.verify = true;
+        } else if (arg == QLatin1String("--changed") && !forRead) {
+            a.changed = true;
+        } else if (arg == QLatin1String("--resume") && !forRead) {
+            a.resume = true;
         } else if (arg == QLatin1String("--no-backup")) {
             a.backup = false;
         } else if (arg == QLatin1String("--backup-dir")) {
@@ -149,6 +163,8 @@ QString parse_link_args(const QStringList &args, bool forRead, LinkArgs &a, QStr
         return QStringLiteral("-o OUT.rsm is required");
     if (!forRead && input && input->isEmpty())
         return QStringLiteral("the file to send is required");
+    if (a.changed && a.resume)
+        return QStringLiteral("--changed and --resume do not go together");
     // The PRO-2051 has no chain search.
     if (a.model == 2)
         a.sel.chain = false;
@@ -179,22 +195,49 @@ QString backup_folder_of(const LinkArgs &a)
 }
 
 // Every read that received something is kept in the backup folder as it came from the scanner.
-void keep_reads(jov::CommSession &session, const LinkArgs &a)
+// `failed` is set when the backup could not be written.
+void keep_reads(jov::CommSession &session, const LinkArgs &a, bool *failed = nullptr)
 {
     if (!a.backup)
         return;
     const QString folder = backup_folder_of(a);
     QObject::connect(
         &session, &jov::CommSession::aboutToApplyRead, &session,
-        [folder](const jov::ReadReplies &replies) {
+        [folder, failed](const jov::ReadReplies &replies) {
             QString path, error;
             if (jov::write_transfer_backup(jov::read_memory(replies), folder,
                                            jov::transferbackup::read(),
-                                           QDateTime::currentDateTime(), &path, &error))
+                                           QDateTime::currentDateTime(), &path, &error)) {
                 out(QStringLiteral("Read kept in %1").arg(path));
-            else
+            } else {
                 fail(QStringLiteral("The read could not be kept in %1: %2").arg(folder, error));
+                if (failed)
+                    *failed = true;
+            }
         });
+}
+
+// SIGINT and SIGTERM end a transfer the way Stop does: the record in flight is finished, the
+// closing frame goes out, and what reached the scanner is told.
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void request_stop(int)
+{
+    g_stopRequested = 1;
+}
+
+void catch_stop_signals()
+{
+    std::signal(SIGINT, request_stop);
+    std::signal(SIGTERM, request_stop);
+}
+
+QString resume_folder()
+{
+    const QString folder =
+        jov::Folders::under(QDir::homePath(), jov::Folders::appDataRoot()).settings;
+    QDir().mkpath(folder);
+    return folder;
 }
 
 // Runs one transfer to its end; prints the status lines and why it ended; returns the outcome.
@@ -205,8 +248,10 @@ jov::CommSession::Outcome run_session(jov::CommSession &session, const std::func
     QString lastStatus;
     QObject run; // the connections of this run end with it
     QObject::connect(&session, &jov::CommSession::statusChanged, &run, [&](const QString &s) {
-        if (s != lastStatus && s != QLatin1String(">") && s != QLatin1String("Start"))
+        if (s != lastStatus && s != QLatin1String(">") && s != QLatin1String("Start")) {
             out(s);
+            std::fflush(stdout); // a script watching the stages sees each as it begins
+        }
         lastStatus = s;
     });
     QObject::connect(
@@ -225,6 +270,15 @@ jov::CommSession::Outcome run_session(jov::CommSession &session, const std::func
                          done = true;
                          QCoreApplication::exit(0);
                      });
+    QTimer signalWatch;
+    signalWatch.setInterval(50);
+    QObject::connect(&signalWatch, &QTimer::timeout, &run, [&] {
+        if (g_stopRequested && session.running())
+            session.stop();
+    });
+    signalWatch.start();
+    if (g_stopRequested)
+        return jov::CommSession::Outcome::Stopped;
     if (!start())
         return jov::CommSession::Outcome::Stopped;
     // A port that cannot be opened ends the transfer before the event loop runs.
@@ -234,7 +288,8 @@ jov::CommSession::Outcome run_session(jov::CommSession &session, const std::func
 }
 
 const char *SendUsage = "send IN.rsm --port DEV [--model N] [--banks LIST] [--kinds LIST] "
-                        "[--delay MS] [--pace F] [--verify] [--backup-dir DIR | --no-backup]";
+                        "[--delay MS] [--pace F] [--verify] [--changed | --resume] "
+                        "[--backup-dir DIR | --no-backup]";
 const char *ReadUsage = "read --port DEV -o OUT.rsm [--model N] [--banks LIST] [--kinds LIST] "
                         "[--pace F] [--backup-dir DIR | --no-backup]";
 
@@ -243,6 +298,8 @@ const char *ReadUsage = "read --port DEV -o OUT.rsm [--model N] [--banks LIST] [
 int verify_send(jov::QtSerialPort &port, const LinkArgs &a, const jov::Memory &sent,
                 const jov::Pacing &pacing)
 {
+    if (g_stopRequested)
+        return fail(QStringLiteral("verify: stopped"));
     out(QStringLiteral("Verifying"));
     jov::Document back;
     back.empty_all_cells();
@@ -265,6 +322,34 @@ int verify_send(jov::QtSerialPort &port, const LinkArgs &a, const jov::Memory &s
     return ExitFailure;
 }
 
+// Send changes only: reads what the scanner holds of the ticked parts and narrows `parts` to those
+// that differ. ExitOk with `parts` set, or the exit code when it ends here.
+int find_changes(jov::QtSerialPort &port, const LinkArgs &a, const jov::Memory &sending,
+                 const jov::Pacing &pacing, jov::SendParts &parts)
+{
+    const jov::CommSession::Selection sel = jov::selection_of(parts);
+    jov::Memory asSent = jov::memory_as_sent(sending);
+    out(QStringLiteral("Full send about %1; changes only: read about %2, then what differs")
+            .arg(jov::duration_text(
+                     jov::planned_transfer_ms(jov::CommSession::Kind::Send, sel, asSent, pacing)),
+                 jov::duration_text(
+                     jov::planned_transfer_ms(jov::CommSession::Kind::Read, sel, asSent, pacing))));
+    out(QStringLiteral("Reading what the scanner holds"));
+    jov::Document back;
+    back.empty_all_cells();
+    jov::CommSession session(port);
+    session.setPacing(pacing);
+    session.setPortChoice(port_choice(a.port));
+    const auto outcome = run_session(session, [&] { return session.startRead(back.mem, sel); });
+    if (outcome != jov::CommSession::Outcome::Completed)
+        return fail(QStringLiteral("The read before the send did not complete. Nothing was sent."));
+    const jov::SendParts changed = jov::changed_parts(asSent, back.mem, session.replies(), parts);
+    for (const QString &line : jov::changes_found_lines(parts, changed))
+        out(line);
+    parts = changed;
+    return ExitOk;
+}
+
 int cmd_send(const QStringList &args)
 {
     LinkArgs a;
@@ -272,6 +357,20 @@ int cmd_send(const QStringList &args)
     const QString err = parse_link_args(args, false, a, &input);
     if (!err.isEmpty())
         return usage(err + QStringLiteral("\nusage: jov433-cli ") + QLatin1String(SendUsage));
+    const QString resumeFolder = resume_folder();
+    jov::ResumeRecord record;
+    const bool haveRecord = jov::ResumeRecord::load(resumeFolder, record);
+    if (a.resume) {
+        if (!haveRecord)
+            return fail(QStringLiteral("There is no send to resume."));
+        // The send goes on as it was started.
+        if (!a.modelGiven)
+            a.model = record.model;
+        a.sel.banks = record.banks;
+        a.sel.freqs = record.freqs;
+        a.sel.trunk = record.trunk;
+        a.sel.chain = record.chain;
+    }
     jov::Document doc;
     doc.empty_all_cells();
     const jov::ReadResult r = jov::read_channel_file(input, doc.mem);
@@ -281,6 +380,14 @@ int cmd_send(const QStringList &args)
     jov::check_table(doc, jov::CheckOptions{a.model, false, 1});
     jov::SendRecords records;
     jov::build_send_records(doc.mem, records);
+    const QString digest = jov::document_digest(doc.mem, a.model);
+    jov::SendParts parts = jov::SendParts::of(a.sel.banks, a.sel.freqs, a.sel.trunk, a.sel.chain);
+    if (a.resume) {
+        if (record.digest != digest)
+            return fail(jov::resumetext::changed());
+        parts = record.remaining;
+        out(QStringLiteral("Resuming the send cut off at %1").arg(record.reached));
+    }
 
     // The document as it will be sent, kept before anything goes out.
     if (a.backup) {
@@ -294,22 +401,59 @@ int cmd_send(const QStringList &args)
         out(QStringLiteral("Backup written: %1").arg(path));
     }
 
+    catch_stop_signals();
     jov::QtSerialPort port;
     jov::Pacing pacing;
     pacing.delay1Ms = a.delay1;
     pacing = pacing.scaled(a.pace);
+    if (a.changed) {
+        const int code = find_changes(port, a, doc.mem, pacing, parts);
+        if (code != ExitOk)
+            return code;
+        if (parts.empty())
+            return ExitOk;
+    }
+    const jov::SendParts sending = parts;
     {
         jov::CommSession session(port);
         session.setPacing(pacing);
         session.setPortChoice(port_choice(a.port));
         const auto outcome =
-            run_session(session, [&] { return session.startSend(doc.mem, records, a.sel); });
-        if (outcome != jov::CommSession::Outcome::Completed || !session.closingFrameSent())
+            run_session(session, [&] { return session.startSend(doc.mem, records, parts); });
+        const bool completed =
+            outcome == jov::CommSession::Outcome::Completed && session.closingFrameSent();
+        if (!completed) {
+            const jov::SendPosition pos = session.sendPosition();
+            fail(jov::cut_off_text(sending, pos));
+            if (pos.stage != jov::SendPosition::Stage::NotStarted) {
+                jov::ResumeRecord cut;
+                cut.digest = digest;
+                cut.document = QFileInfo(input).absoluteFilePath();
+                cut.model = a.model;
+                cut.banks = a.sel.banks;
+                cut.freqs = a.sel.freqs;
+                cut.trunk = a.sel.trunk;
+                cut.chain = a.sel.chain;
+                cut.remaining = jov::remaining_parts(sending, pos);
+                cut.reached = pos.stage == jov::SendPosition::Stage::Chain
+                                  ? QStringLiteral("the search ranges")
+                                  : QStringLiteral("bank %1").arg(pos.bank + 1);
+                QString error;
+                if (cut.save(resumeFolder, &error))
+                    out(QStringLiteral("send %1 --resume sends the rest").arg(input));
+                else
+                    fail(QStringLiteral("The resume point could not be kept: %1").arg(error));
+            }
             return fail(QStringLiteral("send did not complete"));
+        }
+        jov::ResumeRecord::clear(resumeFolder);
         out(QStringLiteral("Sent %1 records").arg(session.sendLog().size() - 1));
     }
-    if (a.verify)
-        return verify_send(port, a, doc.mem, pacing);
+    if (a.verify) {
+        LinkArgs v = a;
+        v.sel = jov::selection_of(sending);
+        return verify_send(port, v, doc.mem, pacing);
+    }
     return ExitOk;
 }
 
@@ -323,19 +467,25 @@ int cmd_read(const QStringList &args)
     doc.empty_all_cells();
     doc.subModel = a.model;
 
+    catch_stop_signals();
     jov::QtSerialPort port;
     jov::CommSession session(port);
     session.setPacing(jov::Pacing().scaled(a.pace));
     session.setPortChoice(port_choice(a.port));
-    keep_reads(session, a);
+    bool backupFailed = false;
+    keep_reads(session, a, &backupFailed);
     const auto outcome = run_session(session, [&] { return session.startRead(doc.mem, a.sel); });
     if (outcome != jov::CommSession::Outcome::Completed)
         return fail(QStringLiteral("read did not complete; %1 not written").arg(a.output));
+    // A file with banks left out would empty them on the scanner when sent back.
+    if (!session.leftOut().isEmpty())
+        return fail(QStringLiteral("read left out %1; %2 not written")
+                        .arg(session.leftOut().join(QStringLiteral(", ")), a.output));
     QString error;
     if (!jov::write_channel_file(doc.mem, a.output, &error))
         return fail(QStringLiteral("%1: %2").arg(a.output, error));
     out(QStringLiteral("Wrote %1").arg(a.output));
-    return ExitOk;
+    return backupFailed ? ExitFailure : ExitOk;
 }
 
 int cmd_frame(const QStringList &args)

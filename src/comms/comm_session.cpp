@@ -284,10 +284,13 @@ void CommSession::onConnectionLost(const QString &reason)
 {
     if (!m_running || m_stopping)
         return;
-    finishTransfer(
-        Outcome::ConnectionLost,
-        QStringLiteral("The connection to the scanner was lost (%1). The transfer was stopped.")
-            .arg(reason));
+    // The system's own words ("Inappropriate ioctl for device") tell the user nothing; the
+    // caller says what the transfer left on the scanner.
+    Q_UNUSED(reason);
+    finishTransfer(Outcome::ConnectionLost,
+                   QStringLiteral("The connection to the scanner was lost: the cable came loose, "
+                                  "the adapter was unplugged or the scanner was switched off. The "
+                                  "transfer was stopped."));
 }
 
 // ---------------------------------------------------------------- stop and close
@@ -359,34 +362,59 @@ void CommSession::applyRead()
 {
     if (m_kind != Kind::Read || !m_mem)
         return;
+    QStringList dropped;
     if (m_replies.anything()) {
         emit aboutToApplyRead(m_replies);
         // Replies spoilt by a noisy line are left out; the user should know what was not read.
-        QStringList dropped;
         apply_read(*m_mem, m_replies, &dropped);
         m_readApplied = true;
-        if (!dropped.isEmpty()) {
-            if (!m_pendingMessage.isEmpty())
-                m_pendingMessage += u'\n';
-            m_pendingMessage +=
-                QStringLiteral("The line was noisy: the replies for %1 held characters no value "
-                               "can have and were not read; that data was left as it was.")
-                    .arg(dropped.join(QStringLiteral(", ")));
-        }
+    }
+    for (const QString &d : dropped)
+        if (!m_leftOut.contains(d))
+            m_leftOut << d;
+    if (!m_leftOut.isEmpty()) {
+        if (!m_pendingMessage.isEmpty())
+            m_pendingMessage += u'\n';
+        m_pendingMessage +=
+            QStringLiteral("Not read: %1. The replies came garbled or incomplete (asked for "
+                           "twice) over a noisy line; that data was left as it was. The read "
+                           "is not complete: read again before you send it back.")
+                .arg(m_leftOut.join(QStringLiteral(", ")));
     }
     m_mem = nullptr;
 }
 
 // ---------------------------------------------------------------- send
 
+CommSession::Selection selection_of(const SendParts &parts)
+{
+    CommSession::Selection sel;
+    sel.banks = parts.banks();
+    sel.chain = parts.chain;
+    sel.freqs = sel.trunk = false;
+    for (int b = 0; b < RealBankCount; ++b) {
+        sel.freqs = sel.freqs || parts.channels[size_t(b)];
+        sel.trunk = sel.trunk || parts.trunk[size_t(b)] || parts.talkgroups[size_t(b)];
+    }
+    return sel;
+}
+
 bool CommSession::startSend(Memory &mem, SendRecords &records, const Selection &selection)
+{
+    return startSend(
+        mem, records,
+        SendParts::of(selection.banks, selection.freqs, selection.trunk, selection.chain));
+}
+
+bool CommSession::startSend(Memory &mem, SendRecords &records, const SendParts &parts)
 {
     if (m_running)
         return false;
     m_kind = Kind::Send;
     m_mem = &mem;
     m_records = &records;
-    m_sel = selection;
+    m_parts = parts;
+    m_pos = SendPosition();
     m_cancel = false;
     m_running = true;
     m_closingSent = false;
@@ -404,8 +432,11 @@ void CommSession::sendChain(int r)
         SearchRange &range = m_mem->searchRanges[size_t(r - 1)];
         const QString rec = chain_search_record(range, r);
         m_records->chainSearch[size_t(r - 1)] = rec;
-        if (chain_search_complete(range) && m_sel.chain) {
+        if (chain_search_complete(range) && m_parts.chain) {
+            if (m_pos.stage != SendPosition::Stage::Chain)
+                m_pos = {SendPosition::Stage::Chain, 0, 0};
             send_data(TypeChainSearch, rec);
+            ++m_pos.recordsSent;
             after(m_pacing.stageWaitMs, [this, r] { sendChain(r + 1); });
             return;
         }
@@ -420,15 +451,28 @@ void CommSession::sendTrunk(int b)
             return;
         const QString rec = create_tsysdata(m_mem->banks[size_t(b)], b);
         m_records->bankTrunk[size_t(b)] = rec;
-        if (m_sel.banks[size_t(b)] && m_sel.trunk) {
+        if (m_parts.trunk[size_t(b)]) {
             setStatus(QStringLiteral("Sending Tbank data:%1 /10").arg(b + 1));
+            m_pos = {SendPosition::Stage::Trunk, b, 0};
             send_data(TypeTrunk, rec);
+            m_pos.recordsSent = 1;
             after(m_pacing.stageWaitMs, [this, b] { sendTrunk(b + 1); });
             return;
         }
     }
     m_bank = -1;
     after(m_pacing.bankGapMs, [this] { pickChannelBank(); });
+}
+
+int CommSession::nextSendBank(const std::array<bool, RealBankCount> &mask,
+                              bool needsTrunkSystem) const
+{
+    int b = m_bank + 1;
+    while (b < RealBankCount &&
+           !(mask[size_t(b)] &&
+             (!needsTrunkSystem || num_value(m_mem->banks[size_t(b)].trunkType) > 0)))
+        ++b;
+    return b;
 }
 
 int CommSession::nextSelectedBank(bool kindTicked, bool needsTrunkSystem) const
@@ -447,7 +491,7 @@ void CommSession::pickChannelBank()
 {
     if (m_cancel)
         return;
-    const int b = nextSelectedBank(m_sel.freqs);
+    const int b = nextSendBank(m_parts.channels, false);
     if (b >= RealBankCount) {
         m_bank = -1;
         after(m_pacing.bankGapMs, [this] { pickTalkgroupBank(); });
@@ -455,6 +499,7 @@ void CommSession::pickChannelBank()
     }
     m_bank = b;
     m_record = 1;
+    m_pos = {SendPosition::Stage::Channels, b, 0};
     setStatus(QStringLiteral("Sending channel bank data:%1 /10").arg(b + 1));
     every(m_pacing.delay1Ms, [this] { sendChannelRecord(); });
 }
@@ -465,6 +510,7 @@ void CommSession::sendChannelRecord()
         return;
     input(); // anything the scanner says while we send is not used
     send_data(TypeChannel, m_records->channel[size_t(m_bank * 100 + m_record)]);
+    m_pos.recordsSent = m_record;
     emit progressChanged(m_record);
     if (m_record >= 100) {
         m_tick.stop();
@@ -478,14 +524,16 @@ void CommSession::pickTalkgroupBank()
 {
     if (m_cancel)
         return;
-    const int b = nextSelectedBank(m_sel.trunk, true);
+    const int b = nextSendBank(m_parts.talkgroups, true);
     if (b >= RealBankCount) {
         m_bank = RealBankCount;
+        m_pos = {SendPosition::Stage::Done, RealBankCount, 0};
         finishTransfer(Outcome::Completed);
         return;
     }
     m_bank = b;
     m_record = 0;
+    m_pos = {SendPosition::Stage::Talkgroups, b, 0};
     setStatus(QStringLiteral("Sending trunkdata:%1 /10").arg(b + 1));
     every(m_pacing.delay1Ms, [this] { sendTalkgroupRecord(); });
 }
@@ -497,6 +545,7 @@ void CommSession::sendTalkgroupRecord()
     input();
     const QString &rec = m_records->talkgroup[size_t(m_bank * 100 + m_record)];
     send_data(rec.contains(QLatin1String("^E")) ? TypeTalkgroup : TypeTalkgroupEmpty, rec);
+    m_pos.recordsSent = m_record + 1;
     emit progressChanged(m_record + 1);
     if (m_record >= 99) {
         m_tick.stop();
@@ -522,6 +571,8 @@ bool CommSession::startRead(Memory &mem, const Selection &selection)
     m_readApplied = false;
     m_lastMessage.clear();
     m_replies.clear();
+    m_leftOut.clear();
+    m_askedAgain = false;
     openLink([this] { readChain(); });
     return true;
 }
@@ -539,9 +590,15 @@ void CommSession::readChain()
     after(m_pacing.stageWaitMs, [this] {
         if (m_cancel)
             return;
-        const QByteArray reply = input();
-        if (!reply.isEmpty())
-            m_replies.chain = reply_text(reply);
+        const QString reply = reply_text(input());
+        if (!chain_reply_whole(reply)) {
+            if (askAgain(QStringLiteral("chain search"), [this] { readChain(); }))
+                return;
+            leaveOut(QStringLiteral("chain search"));
+        } else {
+            m_replies.chain = reply;
+        }
+        m_askedAgain = false;
         readTrunk(0);
     });
 }
@@ -561,9 +618,16 @@ void CommSession::readTrunk(int b)
             if (m_cancel)
                 return;
             const QByteArray reply = input();
-            if (!reply.isEmpty())
-                m_replies.trunk[size_t(b)] = reply_text(reply);
             debugWrite(QStringLiteral("trunkset%1.txt").arg(b), reply, false);
+            const QString what = QStringLiteral("trunk bank %1").arg(b + 1);
+            if (!trunk_reply_whole(reply_text(reply), b)) {
+                if (askAgain(what, [this, b] { readTrunk(b); }))
+                    return;
+                leaveOut(what);
+            } else {
+                m_replies.trunk[size_t(b)] = reply_text(reply);
+            }
+            m_askedAgain = false;
             readTrunk(b + 1);
         });
         return;
@@ -647,12 +711,42 @@ void CommSession::pollBank()
     if (count >= BankReplyBytes && count == m_lastCount) {
         m_tick.stop();
         const QByteArray reply = input();
-        m_replies.banks[size_t(m_bank)] = reply_text(reply);
         debugWrite(QStringLiteral("buffer%1.txt").arg(m_bank), reply, false);
+        if (!channel_bank_reply_whole(reply_text(reply), m_bank)) {
+            if (askAgain(what, [this] { requestBank(); }))
+                return;
+            leaveOut(what);
+        } else {
+            m_replies.banks[size_t(m_bank)] = reply_text(reply);
+        }
+        m_askedAgain = false;
         after(m_pacing.bankGapMs, [this] { pickReadBank(); });
         return;
     }
     silentTooLong(count, what, BankReplyBytes);
+}
+
+bool CommSession::askAgain(const QString &what, Step request)
+{
+    if (m_askedAgain)
+        return false;
+    m_askedAgain = true;
+    m_readLog << QStringLiteral("again: %1").arg(what);
+    emit logged(true, m_readLog.last());
+    // What is still on its way of the spoilt reply must not mix into the next one.
+    after(m_pacing.bankGapMs, [this, request] {
+        if (m_cancel)
+            return;
+        input();
+        request();
+    });
+    return true;
+}
+
+void CommSession::leaveOut(const QString &what)
+{
+    if (!m_leftOut.contains(what))
+        m_leftOut << what;
 }
 
 void CommSession::pickReadGroupBank()
@@ -693,8 +787,16 @@ void CommSession::pollGroup()
     if (count >= GroupReplyBytes) {
         m_tick.stop();
         const QByteArray reply = input();
-        m_replies.groups[size_t(m_group)] = reply_text(reply);
         debugWrite(QStringLiteral("bufferid%1.txt").arg(m_group), reply, false);
+        const QString group = QStringLiteral("talkgroup group %1").arg(m_group);
+        if (!group_reply_whole(reply_text(reply), m_group)) {
+            if (askAgain(group, [this] { requestGroup(); }))
+                return;
+            leaveOut(group);
+        } else {
+            m_replies.groups[size_t(m_group)] = reply_text(reply);
+        }
+        m_askedAgain = false;
         emit progressChanged((m_group - 1) % 10 * 10 + 10);
         if (m_group >= m_bank * 10 + 10) {
             after(m_pacing.bankGapMs, [this] { pickReadGroupBank(); });

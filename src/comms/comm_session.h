@@ -3,6 +3,7 @@
 #include "comms/pacing.h"
 #include "comms/records.h"
 #include "comms/replies.h"
+#include "comms/send_parts.h"
 #include "core/document.h"
 
 #include <QElapsedTimer>
@@ -103,6 +104,9 @@ public:
     // The send sequence over records built by build_send_records; chain-search and trunk
     // records are built on the way (their cells in `mem` are rewritten as sending requires).
     bool startSend(Memory &mem, SendRecords &records, const Selection &selection);
+    // The same over only some parts (send changes only, resume): whole banks, in the order of the
+    // full sequence.
+    bool startSend(Memory &mem, SendRecords &records, const SendParts &parts);
     // The read sequence; `mem` is changed only from replies that arrived, when the read ends.
     bool startRead(Memory &mem, const Selection &selection);
     // The Stop button: ends whatever runs, sends the closing frame and closes the port.
@@ -126,6 +130,13 @@ public:
     qint64 bytesReceived() const { return m_bytesReceived; }
     qint64 bytesWaiting() const;
     const ReadReplies &replies() const { return m_replies; }
+    // The parts the last send was to carry and where it stood when it ended.
+    const SendParts &sendParts() const { return m_parts; }
+    const SendPosition &sendPosition() const { return m_pos; }
+    // What the last read was asked for and did not bring back whole (after asking once more):
+    // "chain search", "trunk bank 3", "channel bank 2", "talkgroup group 15". A read that ran to
+    // its end with anything here left those tables as they were.
+    const QStringList &leftOut() const { return m_leftOut; }
     // True when the last read changed the tables.
     bool readApplied() const { return m_readApplied; }
     // Why the last transfer ended, in the user's words; empty when it ran to its end or was
@@ -174,6 +185,8 @@ private:
     // The first ticked bank after m_bank (RealBankCount when none): only when its kind of data is
     // ticked, and for talkgroups only a bank that has a trunked system.
     int nextSelectedBank(bool kindTicked, bool needsTrunkSystem = false) const;
+    // The same for a send: the next bank after m_bank that `mask` names.
+    int nextSendBank(const std::array<bool, RealBankCount> &mask, bool needsTrunkSystem) const;
     void pickChannelBank();
     void sendChannelRecord();
     void pickTalkgroupBank();
@@ -189,6 +202,9 @@ private:
     void pollGroup();
     bool silentTooLong(qint64 count, const QString &what, int needed);
     bool overrun(qint64 count, const QString &what);
+    // A reply that came garbled or incomplete is asked for once more; true when it was.
+    bool askAgain(const QString &what, Step request);
+    void leaveOut(const QString &what);
 
     SerialPort &m_port;
     Pacing m_pacing;
@@ -205,6 +221,10 @@ private:
     Memory *m_mem = nullptr;
     SendRecords *m_records = nullptr;
     Selection m_sel;
+    SendParts m_parts;
+    SendPosition m_pos;
+    QStringList m_leftOut;
+    bool m_askedAgain = false;
     bool m_running = false;
     bool m_stopping = false;
     bool m_cancel = false;
@@ -229,5 +249,8 @@ private:
     std::array<bool, 19> m_lastScan{};
     std::array<QString, 19> m_scannedDevices; // the device of each port number at the last scan
 };
+
+// The banks and kinds a read (or a verify) of `parts` needs.
+CommSession::Selection selection_of(const SendParts &parts);
 
 } // namespace jov

@@ -31,6 +31,7 @@ LinkSettings LinkSettings::load(const RegistryStore &reg)
         s.optionsel[size_t(i)] = reg.read_int(QStringLiteral("optionsel%1").arg(i), 1) == 1;
     s.backupBeforeSend = reg.read_int(QStringLiteral("backupsend"), 1) != 0;
     s.verifyAfterSend = reg.read_int(QStringLiteral("verifysend"), 0) == 1;
+    s.sendChangedOnly = reg.read_int(QStringLiteral("sendchanged"), 0) == 1;
     return s;
 }
 
@@ -53,6 +54,8 @@ void LinkSettings::save(RegistryStore &reg) const
                    backupBeforeSend ? QStringLiteral("1") : QStringLiteral("0"));
     reg.write_text(QStringLiteral("verifysend"),
                    verifyAfterSend ? QStringLiteral("1") : QStringLiteral("0"));
+    reg.write_text(QStringLiteral("sendchanged"),
+                   sendChangedOnly ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 int clamp_port_number(const QString &text)

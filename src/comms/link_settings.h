@@ -23,13 +23,14 @@ struct LinkSettings
     std::array<bool, 3> optionsel{true, true, true};
     bool backupBeforeSend = true; // backupsend: "Backup before send"
     bool verifyAfterSend = false; // verifysend: "Verify after send"
+    bool sendChangedOnly = false; // sendchanged: "Send changes only"
 
     // "9600,n,8,2" with two stop bits, "9600,n,8,1" otherwise.
     QString portSettings() const;
 
     static LinkSettings load(const RegistryStore &reg);
     // Writes comport, comdevice, stopbit, delay1, autodetect, banksel0..9, optionsel0..2,
-    // backupsend and verifysend
+    // backupsend, verifysend and sendchanged
     // (dtr_setting and rts_setting1 are only read; scanmodel is written by the window).
     void save(RegistryStore &reg) const;
 };

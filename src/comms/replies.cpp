@@ -2,6 +2,8 @@
 
 #include "core/memory/numbers.h"
 
+#include <QRegularExpression>
+
 namespace jov {
 
 namespace {
@@ -218,6 +220,61 @@ void filter_ids(const QString &text, Memory &mem, int firstG, int lastG, int *re
                 entry[TgLockout] = QStringLiteral("1");
         }
     }
+}
+
+bool chain_reply_whole(const QString &reply)
+{
+    std::array<SearchRange, SearchRangeCount> scratch{};
+    int rejected = 0;
+    parse_chain_search_reply(reply, scratch, &rejected);
+    if (rejected)
+        return false;
+    for (int r = 1; r <= SearchRangeCount; ++r)
+        if (!reply.contains(QStringLiteral("J%1^W").arg(r)))
+            return false;
+    return true;
+}
+
+bool trunk_reply_whole(const QString &reply, int b)
+{
+    Bank scratch;
+    int rejected = 0;
+    parse_trunk_reply(reply, scratch, &rejected);
+    return rejected == 0 && reply.contains(QStringLiteral("B%1^").arg(b + 1));
+}
+
+bool channel_bank_reply_whole(const QString &reply, int b)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^C[0-9]{4}\\^F[^^]{9}\\^L[SR]\\^H[SR]\\^P[SR]\\^D[SR]"));
+    for (int n = b * 100 + 1; n <= b * 100 + 100; ++n) {
+        const qsizetype p = reply.indexOf(QStringLiteral("C%1^F").arg(zero_padded(n, 4)));
+        if (p < 0)
+            return false;
+        const QString rec = reply.mid(p, 28);
+        if (!holds(rec) || !form.match(rec).hasMatch())
+            return false;
+    }
+    return true;
+}
+
+bool group_reply_whole(const QString &reply, int g)
+{
+    static const QRegularExpression withId(QStringLiteral("^\\^E[^^]{6}\\^L[SR]\\^P[SR]"));
+    for (int s = 1; s <= 10; ++s) {
+        const QString marker = QStringLiteral("I%1^R%2").arg(zero_padded(g, 3), zero_padded(s, 2));
+        const qsizetype p = reply.indexOf(marker);
+        if (p < 0)
+            return false;
+        // An entry without an ID ends at its slot; what follows is no field ("^").
+        const qsizetype at = p + marker.size();
+        if (at < reply.size() && reply.at(at) == u'^') {
+            const QString rest = reply.mid(at, 14);
+            if (!holds(rest) || !withId.match(rest).hasMatch())
+                return false;
+        }
+    }
+    return true;
 }
 
 void empty_bank_for_read(Bank &bank)

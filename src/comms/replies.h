@@ -50,6 +50,17 @@ void filter_freqs(const QString &text, Memory &mem, int firstN = 1, int lastN = 
 void filter_ids(const QString &text, Memory &mem, int firstG = 1, int lastG = 100,
                 int *rejected = nullptr);
 
+// Whether a reply came whole: every record the request asks for is there, in its form, with
+// nothing in its fields that a field cannot hold. A noisy line that spoils a marker or a flag
+// letter would otherwise leave a channel "Empty" or a flag cleared without a word.
+// Chain search: all ten ranges. Trunk bank b (0..9): its "B" record. Channel bank b (0..9): its
+// hundred records, each C nnnn ^F (nine characters) ^L ^H ^P ^D with S or R. Talkgroup group g
+// (1..100): its ten records, each either without an ID or with ^E (six characters) ^L ^P.
+bool chain_reply_whole(const QString &reply);
+bool trunk_reply_whole(const QString &reply, int b);
+bool channel_bank_reply_whole(const QString &reply, int b);
+bool group_reply_whole(const QString &reply, int g);
+
 // A bank as a read leaves it before its records are parsed: every channel "Empty", every other
 // field and the comment empty.
 void empty_bank_for_read(Bank &bank);

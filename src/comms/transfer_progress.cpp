@@ -89,6 +89,25 @@ qint64 planned_transfer_ms(CommSession::Kind kind, const CommSession::Selection 
     return ms;
 }
 
+qint64 planned_send_ms(const SendParts &parts, const Memory &mem, const Pacing &p)
+{
+    qint64 ms = 2 * qint64(p.detectWaitMs) + p.stageWaitMs;
+    if (parts.chain)
+        for (const SearchRange &r : mem.searchRanges)
+            if (chain_search_complete(r))
+                ms += p.stageWaitMs;
+    const qint64 bankMs = p.bankGapMs + 100 * qint64(p.delay1Ms);
+    for (int b = 0; b < RealBankCount; ++b) {
+        if (parts.trunk[size_t(b)])
+            ms += p.stageWaitMs;
+        if (parts.channels[size_t(b)])
+            ms += bankMs;
+        if (parts.talkgroups[size_t(b)] && num_value(mem.banks[size_t(b)].trunkType) > 0)
+            ms += bankMs;
+    }
+    return ms;
+}
+
 qint64 estimate_remaining_ms(qint64 totalMs, qint64 doneMs, qint64 elapsedMs)
 {
     const qint64 rest = qMax<qint64>(0, totalMs - doneMs);

@@ -24,6 +24,9 @@ qint64 planned_frame_ms(bool request, const QString &payload, const Pacing &paci
 qint64 planned_transfer_ms(CommSession::Kind kind, const CommSession::Selection &selection,
                            const Memory &mem, const Pacing &pacing);
 
+// The planned length of a send of only some parts (send changes only, a resume).
+qint64 planned_send_ms(const SendParts &parts, const Memory &mem, const Pacing &pacing);
+
 // The time a transfer still needs when `doneMs` of `totalMs` planned milliseconds are behind it
 // after `elapsedMs` on the clock: the plan's rest at the pace seen so far, once enough is done to
 // judge that pace (a twentieth of the plan), the plan's rest as it stands before.

@@ -35,16 +35,22 @@ inline QString cli_program()
     return QStringLiteral(JOV_BINARY_DIR "/src/cli/jov433-cli");
 }
 
-inline CliRun run_program(const QString &program, const QStringList &args,
-                          int timeoutMs = 120000)
+// The environment every run of this test process shares (a test that starts the program itself
+// uses it too, so that what one run keeps in the settings folder the next one finds).
+inline QProcessEnvironment cli_environment()
 {
     static QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    return env;
+}
+
+inline CliRun run_program(const QString &program, const QStringList &args, int timeoutMs = 120000)
+{
     QProcess p;
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(cli_environment());
     QSignalSpy finished(&p, &QProcess::finished);
     p.start(program, args);
     CliRun r;

@@ -87,7 +87,7 @@ private slots:
     void missingRepliesEndTheReadWithAMessage();
     void slowRepliesAreWaitedFor();
     void garbledRepliesTouchOnlyWhatWasRead();
-    void noisyReadWritesAFileThatOpens();
+    void noisyReadWritesNoFile();
     void endlessLineEndsTheRead_data();
     void endlessLineEndsTheRead();
     void scannerHangsUp_data();
@@ -171,18 +171,19 @@ void TestCommsLink::garbledRepliesTouchOnlyWhatWasRead()
     for (int b = 2; b < 10; ++b)
         QVERIFY(doc.mem.banks[size_t(b)] == before.banks[size_t(b)]);
     verify_sound(doc.mem);
-    // A reply with characters no value can have counts as not received: its bank keeps its
-    // channels, and the user is told which replies were left out.
-    QStringList dropped;
-    readable_replies(link.session.replies(), &dropped);
-    QVERIFY(dropped.contains(QLatin1String("channel bank 1")));
+    // A reply that came garbled twice counts as not received: its bank keeps its channels, and
+    // the user is told which replies were left out.
+    QVERIFY2(link.session.leftOut().contains(QLatin1String("channel bank 1")),
+             qPrintable(link.session.leftOut().join(u',')));
+    QVERIFY(!link.session.replies().banks[0]);
+    QVERIFY(link.session.readLog().contains(QLatin1String("again: channel bank 1")));
     QVERIFY(doc.mem.banks[0].channels == before.banks[0].channels);
     QVERIFY2(link.message.contains(QLatin1String("channel bank 1")), qPrintable(link.message));
 }
 
-// The reproduction: a read over a noisy line used to write a file the program then
-// refused to open.
-void TestCommsLink::noisyReadWritesAFileThatOpens()
+// A read over a noisy line used to write a file the program then refused to open, and later one
+// that held empty banks where the replies were spoilt.
+void TestCommsLink::noisyReadWritesNoFile()
 {
     SimProcess sim({QStringLiteral("--garble"), QStringLiteral("40")});
     QVERIFY(sim.ok());
@@ -193,14 +194,11 @@ void TestCommsLink::noisyReadWritesAFileThatOpens()
          QStringLiteral("--kinds"), QStringLiteral("freq,search"), QStringLiteral("--pace"),
          QStringLiteral("0.1")},
         60000);
-    QVERIFY2(read.exitCode == 0, qPrintable(read.out + read.err));
-    const jovtest::CliResult check =
-        jovtest::run_cli({QStringLiteral("check"), out, QStringLiteral("-o"),
-                          dir.filePath(QStringLiteral("checked.rsm"))},
-                         30000);
-    QVERIFY2(check.exitCode == 0, qPrintable(check.err));
-    Memory mem;
-    QVERIFY(read_channel_file(out, mem).ok);
+    // Every bank came garbled: the read says which and writes no file that would empty the
+    // scanner when sent back.
+    QVERIFY2(read.exitCode == 1, qPrintable(read.out + read.err));
+    QVERIFY2(read.err.contains(QLatin1String("channel bank 1")), qPrintable(read.err));
+    QVERIFY(!QFile::exists(out));
 }
 
 void TestCommsLink::endlessLineEndsTheRead_data()

@@ -4,6 +4,7 @@
 #include "comms/link_settings.h"
 #include "comms/records.h"
 #include "comms/replies.h"
+#include "comms/send_parts.h"
 #include "comms/transfer_progress.h"
 #include "core/settings/registry_store.h"
 
@@ -16,6 +17,9 @@ class TestCommsRecords : public QObject
 {
     Q_OBJECT
 private slots:
+    void wholeReplies_data();
+    void wholeReplies();
+    void resumePointAndCutOffText();
     void frames_data();
     void frames();
     void channelRecords_data();
@@ -704,6 +708,132 @@ void TestCommsRecords::progressFollowsTheFrames()
     QCOMPARE(t.permille(), 1000);
     t.transferEnded(); // never past the plan
     QCOMPARE(t.permille(), 1000);
+}
+
+// A reply of bank 2 (channels 101..200) or of group 7 as the scanner frames it, written out here
+// with literal record forms.
+static QString bank_reply(int b)
+{
+    QString out;
+    for (int n = b * 100 + 1; n <= b * 100 + 100; ++n)
+        out += QStringLiteral("\x81\x21\x01\x00"
+                              "C%1^F0146.5200^LS^HR^PR^DR\x55\r")
+                   .arg(n, 4, 10, QLatin1Char('0'));
+    return out;
+}
+
+static QString group_reply(int g)
+{
+    QString out;
+    for (int s = 1; s <= 10; ++s)
+        out += s % 2 ? QStringLiteral("\x81\x19\x04\x00I%1^R%2^E000123^LR^PR\x44\r")
+                           .arg(g, 3, 10, QLatin1Char('0'))
+                           .arg(s, 2, 10, QLatin1Char('0'))
+                     : QStringLiteral("\x81\x0b\x04\x00I%1^R%2\x44\r")
+                           .arg(g, 3, 10, QLatin1Char('0'))
+                           .arg(s, 2, 10, QLatin1Char('0'));
+    return out;
+}
+
+void TestCommsRecords::wholeReplies_data()
+{
+    QTest::addColumn<bool>("bank"); // a channel bank reply, else a talkgroup group reply
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("bank, as sent") << true << ""
+                                   << "" << true;
+    // One byte XOR 0x24, as a noisy line (and pro433-sim --garble) spoils it.
+    QTest::newRow("bank, flag letter") << true << "C0150^F0146.5200^LS"
+                                       << "C0150^F0146.5200^Lw" << false;
+    QTest::newRow("bank, marker") << true << "C0177^F"
+                                  << "g0177^F" << false;
+    QTest::newRow("bank, separator") << true << "C0112^F0146.5200^LS^HR"
+                                     << "C0112^F0146.5200^LSzHR" << false;
+    QTest::newRow("bank, digit") << true << "C0199^F0146.52"
+                                 << "C0199^F0146.5\x16" << false;
+    QTest::newRow("bank, frame byte") << true << "C0120^F0146.5200^LS^HR^PR^DR\x55"
+                                      << "C0120^F0146.5200^LS^HR^PR^DR\x71" << true;
+    QTest::newRow("bank, record missing") << true << "C0200^F0146.5200^LS^HR^PR^DR"
+                                          << "" << false;
+    QTest::newRow("group, as sent") << false << ""
+                                    << "" << true;
+    QTest::newRow("group, ID field letter") << false << "I007^R03^E"
+                                            << "I007^R03^a" << false;
+    QTest::newRow("group, lockout letter") << false << "I007^R05^E000123^LR"
+                                           << "I007^R05^E000123^Lv" << false;
+    QTest::newRow("group, slot missing") << false << "I007^R10"
+                                         << "" << false;
+}
+
+void TestCommsRecords::wholeReplies()
+{
+    QFETCH(bool, bank);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, whole);
+    QString reply = bank ? bank_reply(1) : group_reply(7);
+    if (!from.isEmpty()) {
+        QVERIFY2(reply.count(from) == 1, qPrintable(from));
+        reply.replace(from, to);
+    }
+    QCOMPARE(bank ? channel_bank_reply_whole(reply, 1) : group_reply_whole(reply, 7), whole);
+    // A reply of another bank or group is not this one's.
+    QVERIFY(!(bank ? channel_bank_reply_whole(reply, 2) : group_reply_whole(reply, 8)));
+}
+
+void TestCommsRecords::resumePointAndCutOffText()
+{
+    using Stage = SendPosition::Stage;
+    std::array<bool, RealBankCount> banks{};
+    banks[1] = banks[2] = banks[6] = true; // banks 2, 3 and 7
+    const SendParts all = SendParts::of(banks, true, true, true);
+
+    // Stopped in bank 3's channels: the search ranges and every trunk setting went, bank 2's
+    // channels went; bank 3's channels go again from their first record.
+    const SendPosition pos{Stage::Channels, 2, 40};
+    SendParts rest = remaining_parts(all, pos);
+    QVERIFY(!rest.chain);
+    QCOMPARE(rest.trunk, (std::array<bool, RealBankCount>{}));
+    QVERIFY(!rest.channels[1] && rest.channels[2] && rest.channels[6]);
+    QCOMPARE(rest.talkgroups, all.talkgroups);
+    QCOMPARE(cut_off_text(all, pos).section(u'\n', 1, 2),
+             QStringLiteral("On the scanner now: search ranges, banks 2, 3, 7 trunk settings, "
+                            "bank 2 channels, bank 3 channels 1 to 40.\n"
+                            "Not sent (the scanner still holds its old data there): banks 3, 7 "
+                            "channels, banks 2, 3, 7 talkgroups."));
+    QVERIFY(remaining_parts(all, {Stage::Done, 10, 0}).empty());
+    QCOMPARE(remaining_parts(all, {Stage::Chain, 0, 3}), all);
+    rest = remaining_parts(all, {Stage::Talkgroups, 6, 12});
+    QVERIFY(rest.talkgroups[6] && !rest.talkgroups[2] && !rest.channels[6]);
+
+    // The record keeps all of it, and a record in another form is none.
+    QTemporaryDir dir;
+    ResumeRecord r;
+    r.digest = document_digest(Memory(), 1);
+    r.document = QStringLiteral("/x/my file.rsm");
+    r.model = 1;
+    r.banks = banks;
+    r.freqs = r.chain = true;
+    r.remaining = remaining_parts(all, pos);
+    r.reached = QStringLiteral("bank 3");
+    QVERIFY(r.save(dir.path()));
+    ResumeRecord back;
+    QVERIFY(ResumeRecord::load(dir.path(), back));
+    QCOMPARE(back.digest, r.digest);
+    QCOMPARE(back.document, r.document);
+    QCOMPARE(back.model, 1);
+    QCOMPARE(back.banks, banks);
+    QVERIFY(back.freqs && back.chain && !back.trunk);
+    QVERIFY(back.remaining == r.remaining);
+    QVERIFY(document_digest(Memory(), 1) != document_digest(Memory(), 0));
+    QFile f(dir.filePath(ResumeRecord::fileName()));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("digest=abc\r\nbanks=01x\r\n");
+    f.close();
+    QVERIFY(!ResumeRecord::load(dir.path(), back));
+    ResumeRecord::clear(dir.path());
+    QVERIFY(!f.exists());
 }
 
 QTEST_GUILESS_MAIN(TestCommsRecords)

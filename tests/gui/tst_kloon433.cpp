@@ -15,6 +15,7 @@
 #include "core/settings/registry_store.h"
 #include "core/settings/settings.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -134,6 +135,8 @@ private slots:
     void placement_data();
     void placement();
     void windowStaysOnASmallScreen();
+    void stoppedSendIsResumedThenChangesOnlySendsNothing();
+    void screenReaderNames();
 };
 
 void TestKloon433::loadsAndSavesLinkSettings()
@@ -763,6 +766,128 @@ void TestKloon433::windowStaysOnASmallScreen()
         qPrintable(
             QStringLiteral("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
     w.close();
+}
+
+// A send stopped in bank 3's channels says what reached the scanner and offers Resume; the
+// resume sends from bank 3's first channel on; a send of changes only then finds nothing to send.
+void TestKloon433::stoppedSendIsResumedThenChangesOnlySendsNothing()
+{
+    JOV_NEEDS_SIMULATOR();
+    Fixture f;
+    QTemporaryDir tmp;
+    const QString log = tmp.filePath(QStringLiteral("sim.log"));
+    SimProcess sim({QStringLiteral("--trace")}, log);
+    QVERIFY(sim.ok());
+    f.doc = jovtest::sample_document();
+    static const QRegularExpression channelRecord(QStringLiteral("type 1 dir 0: C([0-9]+)\\^"));
+    const auto channels = [&](qsizetype from) {
+        QList<int> out;
+        const QString text = jovtest::read_text_file(log).mid(from);
+        for (auto it = channelRecord.globalMatch(text); it.hasNext();)
+            out << it.next().captured(1).toInt();
+        return out;
+    };
+    {
+        Kloon433 w(f.ctx, Kloon433::Mode::Send);
+        w.setPacing(fast());
+        choose_device(w, sim.device());
+        w.show();
+        QVERIFY(!child<QPushButton>(w, "resumeButton")->isVisible());
+        QVERIFY2(
+            child<QLabel>(w, "sendEstimate")->text().startsWith(QLatin1String("Full send about ")),
+            qPrintable(child<QLabel>(w, "sendEstimate")->text()));
+        QSignalSpy ended(&w.session(), &CommSession::finished);
+        // Stop once ten channels of bank 3 went out.
+        bool inBank3 = false;
+        const auto c =
+            connect(&w.session(), &CommSession::statusChanged, this, [&](const QString &st) {
+                inBank3 = st.startsWith(QLatin1String("Sending channel bank data:3"));
+            });
+        const auto c2 = connect(&w.session(), &CommSession::progressChanged, this, [&](int v) {
+            if (inBank3 && v == 10)
+                QTimer::singleShot(0, child<QPushButton>(w, "stopButton"), &QPushButton::click);
+        });
+        child<QPushButton>(w, "mainButton")->click();
+        QVERIFY(ended.wait(60000));
+        disconnect(c);
+        disconnect(c2);
+        const QString told = child<QLabel>(w, "transferResult")->text();
+        QVERIFY2(told.contains(QLatin1String("bank 3 channels 1 to")) &&
+                     told.contains(QLatin1String("memory is now mixed")) &&
+                     told.contains(QLatin1String("banks 3-10 channels")),
+                 qPrintable(told));
+        QVERIFY(child<QPushButton>(w, "resumeButton")->isVisible());
+        const qsizetype cut = jovtest::read_text_file(log).size();
+        QVERIFY(channels(0).contains(201));
+
+        ended.clear();
+        child<QPushButton>(w, "resumeButton")->click();
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(ended.first().at(0).value<CommSession::Outcome>(),
+                 CommSession::Outcome::Completed);
+        const QList<int> resumed = channels(cut);
+        QCOMPARE(resumed.size(), 800);
+        QCOMPARE(resumed.first(), 201);
+        QVERIFY(!child<QPushButton>(w, "resumeButton")->isVisible());
+    }
+    QVERIFY(!QFile::exists(f.folders.settingsFile(ResumeRecord::fileName())));
+
+    Kloon433 w(f.ctx, Kloon433::Mode::Send);
+    w.setPacing(fast());
+    choose_device(w, sim.device());
+    child<QCheckBox>(w, "sendChangedOnly")->setChecked(true);
+    w.show();
+    const qsizetype before = jovtest::read_text_file(log).size();
+    QSignalSpy ended(&w.session(), &CommSession::finished);
+    child<QPushButton>(w, "mainButton")->click();
+    QVERIFY(ended.wait(60000));
+    QTRY_VERIFY(child<QLabel>(w, "transferResult")->isVisible());
+    QCOMPARE(child<QLabel>(w, "transferResult")->text(),
+             QStringLiteral("Already on the scanner: banks 1-10, search ranges.\n"
+                            "Nothing differs: nothing was sent."));
+    QTest::qWait(200);
+    QVERIFY(!w.session().running());
+    QVERIFY(channels(before).isEmpty());
+    QVERIFY(f.prompter.messages.isEmpty());
+    w.close();
+    // The tick box is a setting.
+    QCOMPARE(LinkSettings::load(f.registry).sendChangedOnly, true);
+}
+
+void TestKloon433::screenReaderNames()
+{
+    Fixture f;
+    Kloon433 w(f.ctx, Kloon433::Mode::Send);
+    w.show();
+    const auto name = [&](const char *object) {
+        QWidget *wd = child<QWidget>(w, object);
+        return QAccessible::queryAccessibleInterface(wd)->text(QAccessible::Name);
+    };
+    // Qt on Linux names a list by the item it shows; screen readers take its caption from the
+    // label it is tied to.
+    QAccessibleInterface *model =
+        QAccessible::queryAccessibleInterface(child<QWidget>(w, "Combo1"));
+    const auto labels = model->relations(QAccessible::Label);
+    QVERIFY(!labels.isEmpty());
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Model:"));
+    QCOMPARE(child<QWidget>(w, "Combo1")->accessibleName(), QStringLiteral("Model"));
+    QCOMPARE(name("progress"), QStringLiteral("Stage progress"));
+    QCOMPARE(name("overallProgress"), QStringLiteral("Overall progress"));
+    QCOMPARE(name("timeLeft"), QStringLiteral("Time left"));
+    QCOMPARE(name("statusText"), QStringLiteral("Status"));
+    QCOMPARE(name("differences"), QStringLiteral("Differences"));
+    // Whether a port can be opened is told in words, port by port, as the last scan found it.
+    const std::array<bool, 19> &scan = w.session().lastScan();
+    for (int n = 1; n <= 8; ++n) {
+        QWidget *r = child<QWidget>(w, QStringLiteral("option3d1_%1").arg(n - 1).toLatin1());
+        QAccessibleInterface *ai = QAccessible::queryAccessibleInterface(r);
+        QCOMPARE(ai->text(QAccessible::Name), QStringLiteral("com%1").arg(n));
+        QCOMPARE(ai->text(QAccessible::Description),
+                 QStringLiteral("com%1, %2")
+                     .arg(n)
+                     .arg(scan[size_t(n - 1)] ? QStringLiteral("available")
+                                              : QStringLiteral("not available")));
+    }
 }
 
 QTEST_MAIN(TestKloon433)

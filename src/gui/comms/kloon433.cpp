@@ -1,5 +1,6 @@
 #include "gui/comms/kloon433.h"
 
+#include "comms/send_parts.h"
 #include "comms/send_verify.h"
 #include "comms/serial_port.h"
 #include "core/files/transfer_backup.h"
@@ -172,6 +173,7 @@ void Kloon433::buildUi()
             i < 8 ? QStringLiteral("com%1").arg(i + 1) : QStringLiteral("other:"), m_commFrame);
         r->setObjectName(QStringLiteral("option3d1_%1").arg(i));
         r->setToolTip(QStringLiteral("red=comport not available"));
+        r->setAccessibleName(r->text());
         m_portOption[size_t(i)] = r;
         cg->addWidget(r, i / 5, i % 5);
     }
@@ -192,6 +194,9 @@ void Kloon433::buildUi()
     cg->addWidget(m_modelLabel, 2, 2);
     m_combo1 = new QComboBox(m_commFrame);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
+    // Named by its caption, not by the model it shows.
+    m_combo1->setAccessibleName(QStringLiteral("Model"));
+    m_modelLabel->setBuddy(m_combo1);
     m_combo1->addItems(
         {QStringLiteral("PRO-433"), QStringLiteral("PRO-528"), QStringLiteral("PRO-2051")});
     cg->addWidget(m_combo1, 2, 3, 1, 2);
@@ -249,12 +254,24 @@ void Kloon433::buildUi()
     m_verifyBox->setObjectName(QStringLiteral("verifyAfterSend"));
     m_verifyBox->setToolTip(
         QStringLiteral("Read the sent banks back and list what the scanner holds differently"));
+    m_changedBox = new QCheckBox(QStringLiteral("Send changes only"), this);
+    m_changedBox->setObjectName(QStringLiteral("sendChangedOnly"));
+    m_changedBox->setToolTip(QStringLiteral(
+        "Read the ticked banks from the scanner first and send only those that differ"));
     safety->addWidget(m_backupBox);
     safety->addWidget(m_verifyBox);
+    safety->addWidget(m_changedBox);
     safety->addStretch(1);
     m_backupBox->setVisible(m_mode == Mode::Send);
     m_verifyBox->setVisible(m_mode == Mode::Send);
+    m_changedBox->setVisible(m_mode == Mode::Send);
     top->addLayout(safety);
+    m_estimate = new QLabel(this);
+    m_estimate->setObjectName(QStringLiteral("sendEstimate"));
+    m_estimate->setAccessibleName(QStringLiteral("Send time"));
+    m_estimate->setWordWrap(true);
+    m_estimate->setVisible(m_mode == Mode::Send);
+    top->addWidget(m_estimate);
 
     auto *buttons = new QHBoxLayout;
     m_main = new QPushButton(m_mode == Mode::Read ? ReadCaption : SendCaption, this);
@@ -263,14 +280,21 @@ void Kloon433::buildUi()
     m_stop->setObjectName(QStringLiteral("stopButton"));
     m_close = new QPushButton(QStringLiteral("Close"), this);
     m_close->setObjectName(QStringLiteral("closeButton"));
+    m_resume = new QPushButton(QStringLiteral("Resume"), this);
+    m_resume->setObjectName(QStringLiteral("resumeButton"));
+    m_resume->setToolTip(QStringLiteral("Send what a send that was cut off did not reach"));
+    m_resume->setAutoDefault(false);
+    m_resume->setVisible(false);
     m_main->setAutoDefault(false);
     m_stop->setAutoDefault(false);
     m_close->setAutoDefault(false);
     buttons->addWidget(m_main);
+    buttons->addWidget(m_resume);
     buttons->addWidget(m_stop);
     buttons->addWidget(m_close);
     top->addLayout(buttons);
     connect(m_main, &QPushButton::clicked, this, &Kloon433::mainButton);
+    connect(m_resume, &QPushButton::clicked, this, &Kloon433::resumeButton);
     connect(m_stop, &QPushButton::clicked, this, &Kloon433::stopButton);
     connect(m_close, &QPushButton::clicked, this, &Kloon433::closeButton);
 
@@ -280,6 +304,7 @@ void Kloon433::buildUi()
     m_statusLabel->installEventFilter(this);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusText"));
+    m_status->setAccessibleName(QStringLiteral("Status"));
     m_status->setMinimumWidth(260);
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     statusRow->addWidget(m_statusLabel);
@@ -296,6 +321,7 @@ void Kloon433::buildUi()
     top->addLayout(statusRow);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setAccessibleName(QStringLiteral("Stage progress"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     top->addWidget(m_progress);
@@ -303,11 +329,13 @@ void Kloon433::buildUi()
     auto *overallRow = new QHBoxLayout;
     m_overallBar = new QProgressBar(this);
     m_overallBar->setObjectName(QStringLiteral("overallProgress"));
+    m_overallBar->setAccessibleName(QStringLiteral("Overall progress"));
     m_overallBar->setRange(0, 1000);
     m_overallBar->setValue(0);
     m_overallBar->setFormat(QStringLiteral("Overall %p%"));
     m_timeLeft = new QLabel(this);
     m_timeLeft->setObjectName(QStringLiteral("timeLeft"));
+    m_timeLeft->setAccessibleName(QStringLiteral("Time left"));
     m_timeLeft->setMinimumWidth(120);
     overallRow->addWidget(m_overallBar, 1);
     overallRow->addWidget(m_timeLeft);
@@ -348,8 +376,17 @@ void Kloon433::buildUi()
     m_verifyResult->setObjectName(QStringLiteral("verifyResult"));
     m_verifyResult->setVisible(false);
     top->addWidget(m_verifyResult);
+    // What a send of changes found, or what a send that stopped left on the scanner.
+    m_transferResult = new QLabel(this);
+    m_transferResult->setObjectName(QStringLiteral("transferResult"));
+    m_transferResult->setAccessibleName(QStringLiteral("Result"));
+    m_transferResult->setWordWrap(true);
+    m_transferResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_transferResult->setVisible(false);
+    top->addWidget(m_transferResult);
     m_diffTable = new QTableWidget(0, 4, this);
     m_diffTable->setObjectName(QStringLiteral("differences"));
+    m_diffTable->setAccessibleName(QStringLiteral("Differences"));
     m_diffTable->setHorizontalHeaderLabels({QStringLiteral("Channel or talkgroup"),
                                             QStringLiteral("Field"), QStringLiteral("Sent"),
                                             QStringLiteral("Read")});
@@ -382,6 +419,7 @@ void Kloon433::loadSettings()
     m_cts->setChecked(m_link.rts);
     m_backupBox->setChecked(m_link.backupBeforeSend);
     m_verifyBox->setChecked(m_link.verifyAfterSend);
+    m_changedBox->setChecked(m_link.sendChangedOnly);
     if (!m_link.comdevice.isEmpty()) {
         m_portOption[8]->setChecked(true);
         m_text2->setText(m_link.comdevice);
@@ -395,6 +433,12 @@ void Kloon433::loadSettings()
     m_combo1->setCurrentIndex(model);
     selectModel(model);
     connect(m_combo1, &QComboBox::currentIndexChanged, this, &Kloon433::selectModel);
+    for (QCheckBox *b : m_bankBox)
+        connect(b, &QCheckBox::toggled, this, &Kloon433::updateEstimate);
+    for (QCheckBox *b : {m_trunkBox, m_freqBox, m_chainBox})
+        connect(b, &QCheckBox::toggled, this, &Kloon433::updateEstimate);
+    updateEstimate();
+    updateResumeButton();
     m_port->setSettings(m_link.portSettings());
 }
 
@@ -417,6 +461,7 @@ void Kloon433::saveSettings()
     s.comport = port.number;
     s.backupBeforeSend = m_backupBox->isChecked();
     s.verifyAfterSend = m_verifyBox->isChecked();
+    s.sendChangedOnly = m_changedBox->isChecked();
     s.autodetect = m_autodetect->isChecked();
     s.delay1 = Pacing::clampDelay1(m_link.delay1);
     for (int i = 0; i < 10; ++i)
@@ -436,6 +481,12 @@ void Kloon433::showPortScan()
 {
     const std::array<bool, 19> &available = m_session->lastScan();
     for (int n = 1; n <= 8; ++n) {
+        // Told in words as well as by colour (a screen reader reads the description, not the
+        // colour the tooltip explains).
+        QRadioButton *r = m_portOption[size_t(n - 1)];
+        const QString told = available[size_t(n - 1)] ? QStringLiteral("com%1, available")
+                                                      : QStringLiteral("com%1, not available");
+        r->setAccessibleDescription(told.arg(n));
         QPalette pal = m_portOption[size_t(n - 1)]->palette();
         pal.setColor(QPalette::WindowText,
                      available[size_t(n - 1)] ? QColor(0, 128, 0) : QColor(Qt::red));
@@ -479,36 +530,159 @@ CommSession::PortChoice Kloon433::portChoice() const
     return c;
 }
 
-void Kloon433::mainButton()
+bool Kloon433::prepareStart()
 {
     if (m_session->running() || m_closeScheduled)
-        return;
+        return false;
     m_main->setEnabled(false);
     if (m_mode == Mode::Send && m_backupBox->isChecked() && !backupBeforeSend()) {
         m_main->setEnabled(true);
-        return;
+        return false;
     }
     m_session->setPortChoice(portChoice());
     m_session->setDebug(m_debug->isChecked());
     m_backupProblem.clear();
     m_verifying = false;
+    m_readingForChanges = false;
     m_differences.clear();
     m_verifyResult->setVisible(false);
     m_diffTable->setVisible(false);
-    const CommSession::Selection sel = selection();
-    const CommSession::Kind kind =
-        m_mode == Mode::Read ? CommSession::Kind::Read : CommSession::Kind::Send;
-    m_overall.begin(planned_transfer_ms(kind, sel, m_ctx.doc.mem, m_pacing), m_pacing);
-    if (m_mode == Mode::Send && m_verifyBox->isChecked())
-        m_overall.addPlan(
-            planned_transfer_ms(CommSession::Kind::Read, sel, m_ctx.doc.mem, m_pacing));
+    m_transferResult->setVisible(false);
     m_overallClock.start();
-    m_sentSelection = sel;
-    m_verifyAfter = m_mode == Mode::Send && m_verifyBox->isChecked();
-    const bool started = m_mode == Mode::Read ? m_session->startRead(m_ctx.doc.mem, sel)
-                                              : m_session->startSend(m_ctx.doc.mem, m_records, sel);
-    if (!started)
+    return true;
+}
+
+void Kloon433::mainButton()
+{
+    if (!prepareStart())
+        return;
+    const CommSession::Selection sel = selection();
+    if (m_mode == Mode::Read) {
+        m_overall.begin(planned_transfer_ms(CommSession::Kind::Read, sel, m_ctx.doc.mem, m_pacing),
+                        m_pacing);
+        m_sentSelection = sel;
+        m_verifyAfter = false;
+        if (!m_session->startRead(m_ctx.doc.mem, sel))
+            m_main->setEnabled(true);
+        return;
+    }
+    m_ticked = sel;
+    const SendParts all = SendParts::of(sel.banks, sel.freqs, sel.trunk, sel.chain);
+    if (!m_changedBox->isChecked()) {
+        startSendOf(all);
+        return;
+    }
+    // Send changes only: what the scanner holds of the ticked parts first.
+    m_readingForChanges = true;
+    m_sending = all;
+    Document empty;
+    empty.empty_all_cells();
+    m_scannerHolds = empty.mem;
+    m_overall.begin(planned_transfer_ms(CommSession::Kind::Read, sel, m_ctx.doc.mem, m_pacing),
+                    m_pacing);
+    if (!m_session->startRead(m_scannerHolds, sel)) {
+        m_readingForChanges = false;
         m_main->setEnabled(true);
+    }
+}
+
+void Kloon433::resumeButton()
+{
+    ResumeRecord record;
+    if (!ResumeRecord::load(m_ctx.folders.settings, record)) {
+        updateResumeButton();
+        return;
+    }
+    if (record.digest != document_digest(m_ctx.doc.mem, m_ctx.doc.subModel)) {
+        m_ctx.prompter.message(resumetext::changed(), QStringLiteral("Resume"));
+        return;
+    }
+    if (!prepareStart())
+        return;
+    m_ticked.banks = record.banks;
+    m_ticked.freqs = record.freqs;
+    m_ticked.trunk = record.trunk;
+    m_ticked.chain = record.chain;
+    startSendOf(record.remaining);
+}
+
+void Kloon433::startSendOf(const SendParts &parts)
+{
+    m_sending = parts;
+    m_digest = document_digest(m_ctx.doc.mem, m_ctx.doc.subModel);
+    m_sentSelection = selection_of(parts);
+    m_verifyAfter = m_verifyBox->isChecked();
+    m_overall.begin(planned_send_ms(parts, m_ctx.doc.mem, m_pacing), m_pacing);
+    if (m_verifyAfter)
+        m_overall.addPlan(
+            planned_transfer_ms(CommSession::Kind::Read, m_sentSelection, m_ctx.doc.mem, m_pacing));
+    m_overallClock.start();
+    if (!m_session->startSend(m_ctx.doc.mem, m_records, parts))
+        m_main->setEnabled(true);
+}
+
+void Kloon433::sendWhatDiffers()
+{
+    const SendParts ticked = m_sending;
+    const SendParts changed =
+        changed_parts(memory_as_sent(m_ctx.doc.mem), m_scannerHolds, m_session->replies(), ticked);
+    m_transferResult->setText(changes_found_lines(ticked, changed).join(u'\n'));
+    m_transferResult->setVisible(true);
+    if (changed.empty()) {
+        m_status->setText(QStringLiteral("Nothing sent."));
+        return; // the window stays open with what was found
+    }
+    m_main->setEnabled(false);
+    startSendOf(changed);
+}
+
+void Kloon433::sendEnded(CommSession::Outcome outcome)
+{
+    const QString folder = m_ctx.folders.settings;
+    if (outcome == CommSession::Outcome::Completed) {
+        ResumeRecord::clear(folder);
+        updateResumeButton();
+        return;
+    }
+    const SendPosition pos = m_session->sendPosition();
+    if (pos.stage == SendPosition::Stage::NotStarted)
+        return; // nothing reached the scanner; an older resume point still holds
+    ResumeRecord record;
+    record.digest = m_digest;
+    record.document = m_ctx.doc.fileName;
+    record.model = m_ctx.doc.subModel;
+    record.banks = m_ticked.banks;
+    record.freqs = m_ticked.freqs;
+    record.trunk = m_ticked.trunk;
+    record.chain = m_ticked.chain;
+    record.remaining = remaining_parts(m_sending, pos);
+    record.reached = pos.stage == SendPosition::Stage::Chain
+                         ? QStringLiteral("the search ranges")
+                         : QStringLiteral("bank %1").arg(pos.bank + 1);
+    record.save(folder);
+    m_transferResult->setText(cut_off_text(m_sending, pos));
+    m_transferResult->setVisible(true);
+    updateResumeButton();
+}
+
+void Kloon433::updateEstimate()
+{
+    if (m_mode != Mode::Send || !m_estimate)
+        return;
+    const CommSession::Selection sel = selection();
+    const Memory asSent = memory_as_sent(m_ctx.doc.mem);
+    m_estimate->setText(
+        QStringLiteral("Full send about %1; changes only: read about %2, then what differs")
+            .arg(duration_text(planned_transfer_ms(CommSession::Kind::Send, sel, asSent, m_pacing)),
+                 duration_text(
+                     planned_transfer_ms(CommSession::Kind::Read, sel, asSent, m_pacing))));
+}
+
+void Kloon433::updateResumeButton()
+{
+    ResumeRecord record;
+    m_resume->setVisible(m_mode == Mode::Send &&
+                         ResumeRecord::load(m_ctx.folders.settings, record));
 }
 
 bool Kloon433::backupBeforeSend()
@@ -609,8 +783,29 @@ void Kloon433::onFinished(CommSession::Outcome outcome, const QString &message)
         m_ctx.prompter.message(m_backupProblem);
         m_backupProblem.clear();
     }
+    // The resume point is kept even when the window is going away.
+    const bool sendOfData = m_mode == Mode::Send && !m_verifying && !m_readingForChanges;
+    if (sendOfData)
+        sendEnded(outcome);
     if (m_closing)
         return; // the window is going away: nothing more to show or start
+    if (m_readingForChanges) {
+        m_readingForChanges = false;
+        m_main->setEnabled(true);
+        m_close->setEnabled(true);
+        if (outcome == CommSession::Outcome::Completed) {
+            sendWhatDiffers();
+            return;
+        }
+        m_overall.begin(0, m_pacing);
+        updateOverall();
+        m_transferResult->setText(
+            QStringLiteral("The read before the send did not complete. Nothing was sent."));
+        m_transferResult->setVisible(true);
+        if (!message.isEmpty())
+            m_ctx.prompter.message(message);
+        return;
+    }
     const bool verifyNext =
         m_verifyAfter && !m_verifying && outcome == CommSession::Outcome::Completed;
     if (outcome == CommSession::Outcome::Completed)
@@ -621,7 +816,9 @@ void Kloon433::onFinished(CommSession::Outcome outcome, const QString &message)
     m_main->setEnabled(true);
     m_close->setEnabled(true);
     if (!message.isEmpty())
-        m_ctx.prompter.message(message);
+        m_ctx.prompter.message(sendOfData && m_transferResult->isVisible()
+                                   ? message + QStringLiteral("\n\n") + m_transferResult->text()
+                                   : message);
     if (verifyNext) {
         startVerify();
         return;

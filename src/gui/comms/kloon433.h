@@ -91,6 +91,18 @@ private:
     PortPick chosenPort() const;
     CommSession::PortChoice portChoice() const;
     void mainButton();
+    // What every transfer started by a button sets up first; false when it must not start.
+    bool prepareStart();
+    // The Resume button: sends what a cut-off send left, when the document is still the same.
+    void resumeButton();
+    // Starts the send of `parts` (all of the ticked ones, what differs, or what a resume left).
+    void startSendOf(const SendParts &parts);
+    // Send changes only: what the read found, and the send of what differs.
+    void sendWhatDiffers();
+    // A send ended: keeps or clears the resume point and says what reached the scanner.
+    void sendEnded(CommSession::Outcome outcome);
+    void updateEstimate();
+    void updateResumeButton();
     bool backupBeforeSend();
     void keepRead(const ReadReplies &replies);
     void startVerify();
@@ -122,6 +134,12 @@ private:
     QString m_backupProblem; // a read that could not be kept, told when the transfer has ended
     // Verify after send: the selection sent, the memory as the send left it, what came back.
     bool m_verifyAfter = false; // "Verify after send" as it was when the send started
+    // Send changes only: first a read of what the scanner holds of the ticked parts.
+    bool m_readingForChanges = false;
+    Memory m_scannerHolds;
+    SendParts m_sending;             // the parts of the send that runs
+    CommSession::Selection m_ticked; // the banks and kinds ticked for it (kept for a resume)
+    QString m_digest;                // the document as it is sent
     bool m_verifying = false;
     CommSession::Selection m_sentSelection;
     Memory m_sent;
@@ -154,6 +172,10 @@ private:
     QLabel *m_timeLeft = nullptr;
     QCheckBox *m_backupBox = nullptr;
     QCheckBox *m_verifyBox = nullptr;
+    QCheckBox *m_changedBox = nullptr;
+    QLabel *m_estimate = nullptr;
+    QLabel *m_transferResult = nullptr;
+    QPushButton *m_resume = nullptr;
     QLabel *m_verifyResult = nullptr;
     QTableWidget *m_diffTable = nullptr;
     QListWidget *m_readLog = nullptr;
