@@ -5,7 +5,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
       libpugixml-dev qtkeychain-qt6-dev libbenchmark-dev libgl-dev
       xvfb xauth fonts-dejavu-core python3 poppler-utils
-      desktop-file-utils libxml2-utils shared-mime-info clang-14 libclang-rt-14-dev)
+      desktop-file-utils libxml2-utils shared-mime-info clang-14 libclang-rt-14-dev
+      dbus at-spi2-core python3-pyatspi)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,6 +6,7 @@
 #include "core/memory/value_tables.h"
 #include "core/prompter.h"
 #include "core/settings/settings.h"
+#include "gui/platform/accessibility.h"
 #include "gui/platform/grid.h"
 
 #include "core/memory/entry_rules.h"
@@ -129,6 +130,7 @@ MemoryGridEditor::MemoryGridEditor(Document &doc, Settings &settings, DefaultDat
         auto *b = new QRadioButton(m_optionPanel);
         b->setObjectName(QStringLiteral("Option%1").arg(i));
         b->setAutoExclusive(false);
+        b->setProperty(NoAccessKeyProperty, true); // the caption is the value it writes
         b->hide();
         ol->addWidget(b);
         m_options << b;
@@ -556,6 +558,15 @@ void MemoryGridEditor::onKeyDown(QKeyEvent *event, bool *handled)
     }
     if (key == Qt::Key_Tab) {
         m_grid->setCol(col >= GridCols - 1 ? 1 : col + 1);
+        *handled = true;
+        return;
+    }
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        // The keyboard's way to the popup menu: at the current cell, as a right-click there.
+        const QRect cell =
+            m_grid->visualRect(m_grid->model()->index(m_grid->Row() - 1, m_grid->Col() - 1));
+        if (m_popup)
+            m_popup->popup(m_grid->viewport()->mapToGlobal(cell.center()));
         *handled = true;
         return;
     }

@@ -7,7 +7,8 @@
 
 namespace jov {
 
-// The program's Prompter: modal message boxes over the given parent window.
+// The program's Prompter: modal message boxes over the window that raised them (owner()), else
+// over the given parent window.
 class MessageBoxPrompter : public Prompter
 {
 public:
@@ -19,6 +20,7 @@ public:
     Answer ask(const QString &text, const QString &title, Buttons buttons, Icon icon) override;
 
 private:
+    QWidget *boxParent() const;
     Answer run(const QString &text, const QString &title, Buttons buttons, int icon);
 
     QPointer<QWidget> m_parent;
