@@ -3,7 +3,8 @@
 
 Usage: atspi_check.py <path to jov433>. Starts its own X display and session bus (xvfb-run,
 dbus-run-session), starts the program with accessibility on, and checks what the bus shows: the
-main window, the bank tabs as page tabs of a page-tab list, and the grid as a table. Exits 77
+main window, the bank tabs as page tabs of a page-tab list with the shown bank selected, and the
+grid as a table named as the shown bank whose cells are reached by row and column. Exits 77
 (skipped) when the machine lacks the bus, the bindings or a display server.
 """
 import os
@@ -21,10 +22,14 @@ def outer(prog):
     if not all(tools):
         print("skipped: xvfb-run or dbus-run-session is missing")
         return SKIP
+    # The bindings come with the system's Python; another interpreter first on PATH lacks them.
+    python = next((p for p in (sys.executable, "/usr/bin/python3") if os.path.exists(p) and
+                   subprocess.call([p, "-c", "import gi"], stderr=subprocess.DEVNULL) == 0),
+                  sys.executable)
     env = dict(os.environ, JOV_ATSPI_INNER="1")
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-    return subprocess.call([tools[0], "-a", tools[1], "--", sys.executable, __file__, prog],
-                           env=env, timeout=240)
+    return subprocess.call([tools[0], "-a", tools[1], "--", python, __file__, prog], env=env,
+                           timeout=240)
 
 
 def walk(node, depth=0, limit=12):
@@ -106,11 +111,26 @@ def inner(prog):
                    if n.get_role() in (Atspi.Role.FRAME, Atspi.Role.WINDOW, Atspi.Role.DIALOG)]
         if not windows:
             problems.append("no window or frame below the application")
+
+        def rows(table):
+            try:
+                return Atspi.Table.get_n_rows(table)
+            except Exception:
+                return -1
+
         tables = [n for n in walk(app) if n.get_role() == Atspi.Role.TABLE]
-        grid = next((t for t in tables if t.get_table() is not None
-                     and t.get_table().get_n_rows() >= 100), None)
+        grid = next((t for t in tables if rows(t) >= 100), None)
         if grid is None:
-            problems.append("no table of 100 channels (the grid)")
+            problems.append("no table of 100 channels (the grid); tables: %r" %
+                            [(t.get_name(), rows(t)) for t in tables])
+        else:
+            # The grid is named as the shown bank's tab; its cells are reached by row and column.
+            if not names or grid.get_name() != names[0]:
+                problems.append("grid named %r, not as the shown bank" % grid.get_name())
+            cell = Atspi.Table.get_accessible_at(grid, 2, 0)
+            if cell is None or cell.get_role() not in (Atspi.Role.TABLE_CELL,):
+                problems.append("no cell at row 3, column 1 of the grid")
+
         for p in problems:
             print("FAIL:", p)
         return 1 if problems else 0

@@ -180,13 +180,21 @@ QStringList keyClashes(const QList<QString> &captions)
 }
 
 // Every caption Alt+key can reach in a window: buttons, labels of fields, tab pages, and the
-// menu bar's titles.
+// menu bar's titles. A shown push button without a key is reported too (a window may have more
+// tick boxes and options than there are letters; its commands come first).
 QStringList windowKeyClashes(QWidget *window)
 {
     QList<QString> captions;
+    QStringList out;
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (w->window() != window || insideQtPart(w, window))
             continue;
+        auto *b = qobject_cast<QAbstractButton *>(w);
+        auto *l = qobject_cast<QLabel *>(w);
+        const QString text = b ? b->text() : l && l->buddy() ? l->text() : QString();
+        if (!text.trimmed().isEmpty() && w->isVisible() && qobject_cast<QPushButton *>(w) &&
+            keyOf(text).isNull())
+            out << QStringLiteral("no access key: ") + text;
         if (auto *b = qobject_cast<QAbstractButton *>(w); b && !qobject_cast<QToolButton *>(b))
             captions << b->text();
         else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
@@ -198,7 +206,7 @@ QStringList windowKeyClashes(QWidget *window)
             for (QAction *a : bar->actions())
                 captions << a->text();
     }
-    return keyClashes(captions);
+    return out + keyClashes(captions);
 }
 
 // Runs `command`; every window it opens (modal or not) is walked and closed.

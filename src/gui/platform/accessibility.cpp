@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -325,6 +326,7 @@ struct Captioned
 {
     QString text;
     std::function<void(const QString &)> set;
+    bool command = false; // a push button
 };
 
 QList<Captioned> captionedControls(QWidget *window)
@@ -338,7 +340,8 @@ QList<Captioned> captionedControls(QWidget *window)
         if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             if (qobject_cast<QToolButton *>(b) || b->text().trimmed().isEmpty())
                 continue;
-            out << Captioned{b->text(), [b](const QString &t) { b->setText(t); }};
+            out << Captioned{b->text(), [b](const QString &t) { b->setText(t); },
+                             qobject_cast<QPushButton *>(b) != nullptr};
         } else if (auto *l = qobject_cast<QLabel *>(w)) {
             if (l->buddy() && l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()) &&
                 !l->text().trimmed().isEmpty())
@@ -372,6 +375,9 @@ void assignAccessKeys(QWidget *window)
         }
         without << &c;
     }
+    // Commands first: when a window has more captions than keys, its buttons keep theirs.
+    std::stable_partition(without.begin(), without.end(),
+                          [](const Captioned *c) { return c->command; });
     for (Captioned *c : std::as_const(without)) {
         const QString plain = withoutAccessKey(c->text);
         const QString keyed = withFreeAccessKey(plain, used);
