@@ -180,6 +180,8 @@ void MemoryGridEditor::setupGrid()
     m_grid->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
     m_grid->setColWidth(0, Grid::toTwips(fm.horizontalAdvance(QStringLiteral(" Channel ")) + 8));
     setColumnWidths(defaultColumnWidths());
+    // In a wide window the tag column takes the room the other columns leave.
+    m_grid->setFillColumn(columnOfField(FieldTag));
     m_grid->setBackColorFixed(QColor(224, 255, 224));
     m_grid->setRowColors(QColor(255, 255, 255), QColor(239, 255, 239));
     renumber();

@@ -31,9 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <functional>
-
 #include <algorithm>
+#include <functional>
 
 namespace jov {
 
