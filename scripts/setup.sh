@@ -6,7 +6,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
       libpugixml-dev qtkeychain-qt6-dev libbenchmark-dev libgl-dev
       xvfb xauth fonts-dejavu-core python3 poppler-utils
-      desktop-file-utils libxml2-utils shared-mime-info clang-14 libclang-rt-14-dev)
+      desktop-file-utils libxml2-utils shared-mime-info clang-14 libclang-rt-14-dev
+      dbus at-spi2-core python3-pyatspi)
 # --package: also what makes and checks the Debian package (scripts/package.sh, check-package.sh).
 if [ "${1:-}" = "--package" ]; then
   pkgs+=(dpkg-dev file lintian appstream)

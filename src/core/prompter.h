@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +42,58 @@ public:
             return last;
         }
     }
+
+    // The window that raises the current message or question (null: the main window). A box
+    // belongs to it, so a window beside the main window is not buried by its own messages.
+    // Set for the time of one call by WindowPrompter.
+    QObject *owner() const { return m_owner; }
+    void setOwner(QObject *owner) { m_owner = owner; }
+
+private:
+    QPointer<QObject> m_owner;
+};
+
+// A window's view of the shared prompter: everything asked through it names the window as owner.
+class WindowPrompter : public Prompter
+{
+public:
+    WindowPrompter(Prompter &base, QObject *window) : m_base(base), m_window(window) {}
+
+    void message(const QString &text, const QString &title = QString()) override
+    {
+        const Scope scope(m_base, m_window);
+        m_base.message(text, title);
+    }
+    Answer question(const QString &text, const QString &title, Buttons buttons) override
+    {
+        const Scope scope(m_base, m_window);
+        return m_base.question(text, title, buttons);
+    }
+    Answer ask(const QString &text, const QString &title, Buttons buttons, Icon icon) override
+    {
+        const Scope scope(m_base, m_window);
+        return m_base.ask(text, title, buttons, icon);
+    }
+    int choose(const QString &text, const QString &title, const QStringList &buttons) override
+    {
+        const Scope scope(m_base, m_window);
+        return m_base.choose(text, title, buttons);
+    }
+
+private:
+    struct Scope
+    {
+        Scope(Prompter &p, QObject *window) : prompter(p), before(p.owner())
+        {
+            prompter.setOwner(window);
+        }
+        ~Scope() { prompter.setOwner(before); }
+        Prompter &prompter;
+        QObject *before;
+    };
+
+    Prompter &m_base;
+    QObject *m_window;
 };
 
 // Answers from a queue (default: the first button of the set); records everything it was shown.
@@ -56,16 +110,19 @@ public:
     bool strict = false;
     QStringList expected;
     QStringList unexpected;
+    QList<QPointer<QObject>> owners; // owner() of every message and question, in order
 
     void message(const QString &text, const QString &title = QString()) override
     {
         Q_UNUSED(title);
         messages << text;
+        owners << owner();
     }
     Answer question(const QString &text, const QString &title, Buttons buttons) override
     {
         Q_UNUSED(title);
         questions << text;
+        owners << owner();
         if (strict) {
             if (expected.isEmpty() || !text.contains(expected.first())) {
                 unexpected << text;
@@ -80,8 +137,15 @@ public:
     int choose(const QString &text, const QString &title, const QStringList &buttons) override
     {
         Q_UNUSED(title);
-        Q_UNUSED(buttons);
         questions << text;
+        owners << owner();
+        if (strict) {
+            if (expected.isEmpty() || !text.contains(expected.first())) {
+                unexpected << text;
+                return int(buttons.size()) - 1;
+            }
+            expected.removeFirst();
+        }
         return choices.isEmpty() ? 0 : choices.takeFirst();
     }
 };

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -95,8 +96,17 @@ bool paint_pages(QPagedPaintDevice &device, const QList<ReportPage> &pages, cons
             add_error(errors, report_error_context(page));
             ok = false;
         }
-        for (const ReportText &t : page.texts)
-            painter.drawText(px(t.x, t.y) + QPointF(0, fm.ascent()), t.text);
+        // Columns are average character widths: a wide text ("1000: " in digits wider than the
+        // average) would run into the next column's text, which then starts after it instead.
+        QHash<int, std::pair<int, qreal>> lineEnd; // line → column and right end of its last text
+        for (const ReportText &t : page.texts) {
+            QPointF at = px(t.x, t.y);
+            if (const auto last = lineEnd.constFind(t.y);
+                last != lineEnd.cend() && t.x > last->first && at.x() < last->second)
+                at.setX(last->second);
+            painter.drawText(at + QPointF(0, fm.ascent()), t.text);
+            lineEnd[t.y] = {t.x, at.x() + fm.horizontalAdvance(t.text)};
+        }
         for (const ReportRule &r : page.rules)
             painter.drawLine(px(r.x1, r.y), px(r.x2, r.y));
     }

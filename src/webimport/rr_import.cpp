@@ -445,13 +445,24 @@ void import_conventional(Memory &mem, const ImportTables &tables, const ImportOp
     // The search for a free channel begins after the entered number (an empty box: channel 1).
     int c = qBound(0, int_value(o.startText), ChannelsPerBank);
     for (const FrequencyRow &row : tables.freqs) {
-        if (!row.ticked || c >= ChannelsPerBank)
+        if (!row.ticked)
             continue;
-        do
+        if (c >= ChannelsPerBank) {
+            ++outcome.bankFull;
+            continue;
+        }
+        ++c;
+        while (c <= ChannelsPerBank && !channel_empty(bank, c)) {
+            ++outcome.channelsInUse;
             ++c;
-        while (c <= ChannelsPerBank && !channel_empty(bank, c));
-        if (c > ChannelsPerBank)
-            break;
+        }
+        if (c > ChannelsPerBank) {
+            ++outcome.bankFull;
+            continue;
+        }
+        if (outcome.firstChannel == 0)
+            outcome.firstChannel = c;
+        outcome.lastChannel = c;
         Channel &ch = bank.channels[size_t(c)];
         ch[FieldTag] = BuildTag(row.descr, row.alpha, o.tags, TagKind::Conventional);
         ch[FieldFreq] = row.freq;
@@ -459,6 +470,28 @@ void import_conventional(Memory &mem, const ImportTables &tables, const ImportOp
         ch[FieldTone] = import_tone_code(row.tone);
         ++outcome.channelsWritten;
     }
+}
+
+QString ImportOutcome::conventionalReport(int bank) const
+{
+    const auto count = [](int n, const char *one, const char *more) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : more));
+    };
+    QStringList lines;
+    if (channelsWritten > 0)
+        lines << QStringLiteral("Imported %1 into Bank %2, channels %3 to %4.")
+                     .arg(count(channelsWritten, "frequency", "frequencies"))
+                     .arg(bank + 1)
+                     .arg(firstChannel)
+                     .arg(lastChannel);
+    else
+        lines << QStringLiteral("No frequencies were imported into Bank %1.").arg(bank + 1);
+    if (bankFull > 0)
+        lines << QStringLiteral("Skipped: %1 because the bank was full.")
+                     .arg(count(bankFull, "ticked frequency", "ticked frequencies"));
+    if (channelsInUse > 0)
+        lines << QStringLiteral("Channels in use left as they were: %1.").arg(channelsInUse);
+    return lines.join(u'\n');
 }
 
 void import_sites(Memory &mem, const ImportTables &tables, const SystemDetails &s,

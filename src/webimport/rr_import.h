@@ -200,6 +200,15 @@ struct ImportOutcome
     QString customNameShown;       // the "Custom:" box after the import
     int channelsWritten = 0;
     int talkgroupsWritten = 0;
+    // The conventional import's account: the channels written, the ticked frequencies that found
+    // no free channel, and the channels in use it passed over.
+    int firstChannel = 0; // 0 when none was written
+    int lastChannel = 0;
+    int bankFull = 0;
+    int channelsInUse = 0;
+
+    // The end report of a conventional import into bank `bank` (0..9), as the user sees it.
+    QString conventionalReport(int bank) const;
 };
 
 // ImportSelection on already ticked tables. False (with the message in `outcome`) only when a

@@ -151,6 +151,7 @@ bool SoapClient::InitSoap()
 bool SoapClient::initSoap()
 {
     m_soapReady = false;
+    m_loginRefused = false;
     m_model.clear();
     m_wsdl.clear();
     m_login.appKey = QString::number(m_config.appKey);
@@ -186,7 +187,9 @@ bool SoapClient::initSoap()
         }
         if (!ok) {
             m_wsdl.clear();
-            message(QStringLiteral("Error, can't load WSDL site, check firewall settings"));
+            // A refused login reached the server: blaming the firewall would mislead.
+            if (!m_loginRefused)
+                message(QStringLiteral("Error, can't load WSDL site, check firewall settings"));
             SoapLog(QStringLiteral("ERROR: GET WSDL SOURCE FALSE!"));
             return false;
         }
@@ -217,8 +220,11 @@ bool SoapClient::HtmlGetSource(const QString &url, const QString &user, const QS
     const HttpReply reply = m_http->get(target, user, password);
     SoapLog(QStringLiteral("HTML_GETSOURCE4"));
     if (!reply.ok()) {
+        m_loginRefused = reply.status == 401;
         if (reply.cannotConnect)
             message(QStringLiteral("Error, Can not connect to server."));
+        else if (m_loginRefused)
+            message(loginRefusedMessage());
         else
             message(QStringLiteral("HTTP connect error: %1 - %2")
                         .arg(reply.errorNumber)

@@ -58,6 +58,13 @@ public:
     QStringList takeMessages() { return std::exchange(m_messages, {}); }
 
     bool soapReady() const { return m_soapReady; }
+    // The last InitSoap reached the server, which refused the user name or password (HTTP 401).
+    bool loginRefused() const { return m_loginRefused; }
+    static QString loginRefusedMessage()
+    {
+        return QStringLiteral("The RadioReference user name or password was refused. Check both "
+                              "and press Connect again.");
+    }
     void clearReady() { m_soapReady = false; }
     const QByteArray &wsdlText() const { return m_wsdl; }
     const WsdlModel &wsdl() const { return m_model; }
@@ -117,6 +124,7 @@ private:
     LoginCredentials m_login;
     QStringList m_secretForms; // every form of the password a log could hold, from setLogin
     bool m_soapReady = false;
+    bool m_loginRefused = false;
     bool m_busy = false; // a request is waiting for its answer
     QByteArray m_wsdl;
     WsdlModel m_model;

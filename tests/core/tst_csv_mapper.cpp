@@ -844,6 +844,15 @@ void TestCsvMapper::importKeepsChannelsInUseAndStopsAtTheBankEnd()
                                        "Skipped: 1 row without a frequency, 1 row because the bank "
                                        "was full."));
 
+    // Overwrite on over channel 98: the channel in use it replaced is counted and reported.
+    doc.mem = before;
+    QVERIFY(csv_import_into_bank(t, doc.mem, CsvImportOptions{0, 98, true, 0}, &r));
+    QCOMPARE(r.replaced, 1);
+    QCOMPARE(doc.channel(98, 0)[FieldTag], QStringLiteral("Calling"));
+    QCOMPARE(r.text(0), QStringLiteral("Imported 3 rows into Bank 1, channels 98 to 100.\n"
+                                       "Skipped: 1 row without a frequency.\n"
+                                       "Channels in use replaced: 1."));
+
     // Bad options and a table without a frequency column change nothing.
     doc.mem = before;
     QString error;

@@ -7,6 +7,9 @@
 #ifdef HAVE_JOV_COMMS
 #include "gui/comms/kloon433.h"
 #endif
+#ifdef HAVE_JOV_WEBIMPORT
+#include "gui/webimport/frm_import_rr.h"
+#endif
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -27,11 +30,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
@@ -151,6 +156,59 @@ QStringList unnamedControls(QWidget *window)
     return found;
 }
 
+// The access key of a caption: the character after a lone "&".
+QChar keyOf(const QString &caption)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("(?<!&)(?:&&)*&([^&])")).match(caption);
+    return m.hasMatch() ? m.captured(1).at(0).toLower() : QChar();
+}
+
+// Captions of one window (or menu) that share an access key: "x: first / second".
+QStringList keyClashes(const QList<QString> &captions)
+{
+    QMap<QChar, QStringList> byKey;
+    for (const QString &c : captions)
+        if (const QChar k = keyOf(c); !k.isNull())
+            byKey[k] << c;
+    QStringList out;
+    for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+        if (it.value().size() > 1)
+            out << QString(it.key()) + QStringLiteral(": ") +
+                       it.value().join(QStringLiteral(" / "));
+    return out;
+}
+
+// Every caption Alt+key can reach in a window: buttons, labels of fields, tab pages, and the
+// menu bar's titles. A shown push button without a key is reported too (a window may have more
+// tick boxes and options than there are letters; its commands come first).
+QStringList windowKeyClashes(QWidget *window)
+{
+    QList<QString> captions;
+    QStringList out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() != window || insideQtPart(w, window))
+            continue;
+        auto *b = qobject_cast<QAbstractButton *>(w);
+        auto *l = qobject_cast<QLabel *>(w);
+        const QString text = b ? b->text() : l && l->buddy() ? l->text() : QString();
+        if (!text.trimmed().isEmpty() && w->isVisible() && qobject_cast<QPushButton *>(w) &&
+            keyOf(text).isNull())
+            out << QStringLiteral("no access key: ") + text;
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && !qobject_cast<QToolButton *>(b))
+            captions << b->text();
+        else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+            captions << l->text();
+        else if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                captions << tabs->tabText(i);
+        else if (auto *bar = qobject_cast<QMenuBar *>(w))
+            for (QAction *a : bar->actions())
+                captions << a->text();
+    }
+    return out + keyClashes(captions);
+}
+
 // Runs `command`; every window it opens (modal or not) is walked and closed.
 QStringList walkWindowsOpenedBy(const std::function<void()> &command, QStringList *opened)
 {
@@ -163,6 +221,8 @@ QStringList walkWindowsOpenedBy(const std::function<void()> &command, QStringLis
         *opened << (w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle());
         for (const QString &p : unnamedControls(w))
             problems << w->windowTitle() + QStringLiteral(": ") + p;
+        for (const QString &p : windowKeyClashes(w))
+            problems << w->windowTitle() + QStringLiteral(": access key ") + p;
     };
     QTimer watcher;
     watcher.setInterval(20);
@@ -269,6 +329,101 @@ private slots:
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(open);
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Open System File"));
         QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Open System File"));
+    }
+
+    // Each menu's items, and the menu bar's titles, have access keys of their own.
+    void menuAccessKeysAreUnique()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        QStringList problems;
+        std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+            QList<QString> captions;
+            for (QAction *a : menu->actions()) {
+                captions << a->text();
+                if (a->menu())
+                    walk(a->menu());
+            }
+            for (const QString &p : keyClashes(captions))
+                problems << menu->title() + QStringLiteral(": ") + p;
+        };
+        QList<QString> titles;
+        for (QAction *top : w.menuBar()->actions()) {
+            titles << top->text();
+            walk(top->menu());
+        }
+        problems += keyClashes(titles);
+        problems += windowKeyClashes(&w);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+#ifdef HAVE_JOV_WEBIMPORT
+    // The web-service import window is a window to a screen reader; its two trees, two button
+    // pairs and two View buttons have names of their own; its lists are named by their labels
+    // and hold their choice as the value.
+    void importWindowIsNamedForScreenReaders()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        w.action(QStringLiteral("webservice"))->trigger();
+        auto *window = w.findChild<FrmImportRR *>();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(iface->text(QAccessible::Name), window->windowTitle());
+
+        QStringList names;
+        for (QWidget *c : window->findChildren<QWidget *>()) {
+            if (!interactive(c, window) || qobject_cast<QTabBar *>(c))
+                continue;
+            QAccessibleInterface *ci = QAccessible::queryAccessibleInterface(c);
+            names << ci->text(QAccessible::Name);
+        }
+        QStringList repeated;
+        for (const QString &n : std::as_const(names))
+            if (names.count(n) > 1 && !repeated.contains(n))
+                repeated << n;
+        QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(u", ")));
+
+        QList<QComboBox *> lists = window->findChildren<QComboBox *>();
+        QComboBox *country = nullptr;
+        for (QComboBox *c : lists)
+            if (c->findText(QStringLiteral("Canada")) >= 0)
+                country = c;
+        QVERIFY(country);
+        country->setCurrentIndex(country->findText(QStringLiteral("Canada")));
+        QAccessibleInterface *ci = QAccessible::queryAccessibleInterface(country);
+        QCOMPARE(ci->text(QAccessible::Name), QStringLiteral("Country"));
+        QCOMPARE(ci->text(QAccessible::Value), QStringLiteral("Canada"));
+        QVERIFY(names.contains(QStringLiteral("Import In Bank")));
+        window->close();
+    }
+#endif
+
+    // The bank tabs are page tabs of a page-tab list: named by their caption, the shown bank
+    // selected, and pressing one shows its bank.
+    void bankTabsArePageTabs()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(w.bankTabs());
+        QVERIFY(strip);
+        QCOMPARE(strip->role(), QAccessible::PageTabList);
+        QAccessibleInterface *first = QAccessible::queryAccessibleInterface(w.bankTabs()->tab(0));
+        QAccessibleInterface *third = QAccessible::queryAccessibleInterface(w.bankTabs()->tab(2));
+        QVERIFY(first && third);
+        QCOMPARE(first->role(), QAccessible::PageTab);
+        QCOMPARE(third->text(QAccessible::Name), w.bankTabs()->tabText(2));
+        QVERIFY(first->state().selected);
+        QVERIFY(!third->state().selected);
+        QVERIFY(!third->state().checkable);
+        QVERIFY(third->actionInterface());
+        third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(w.document().currentBank, 2);
+        QVERIFY(third->state().selected);
+        QVERIFY(!first->state().selected);
     }
 
     // Every window the menu commands open, modal or beside the main window.

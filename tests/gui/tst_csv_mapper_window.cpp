@@ -281,6 +281,7 @@ void TestCsvMapperWindow::importIntoBankIsOneUndoStep()
                        "Imported 6 rows into Bank 2, channels 1 to 7.\n"
                        "Skipped: 1 row without a frequency, 1 row outside the scanner's bands.\n"
                        "Channels in use left as they were: 1."));
+    QCOMPARE(f.prompter.owners.value(0).data(), static_cast<QObject *>(w));
     QCOMPARE(f.doc().channel(1, 1)[FieldTag], QStringLiteral("Fire Dispatch"));
     QCOMPARE(f.doc().channel(2, 1)[FieldTag], QStringLiteral("Weather"));
     QCOMPARE(f.doc().channel(7, 1)[FieldTag], QStringLiteral("Interop"));

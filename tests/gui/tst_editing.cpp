@@ -10,6 +10,7 @@
 #include "gui/memory/default_data_dialog.h"
 #include "gui/memory/easy_fill_dialog.h"
 #include "gui/memory/find_dialog.h"
+#include "gui/memory/replace_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -349,19 +350,54 @@ private slots:
             QLatin1String("Bank Empty Status:\n\nBank 3: Empty\n")));
     }
 
+    void replaceAppliesOnEnter()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        w.runTableCommand(QStringLiteral("Tag"), [](Memory &m, int) {
+            m.banks[0].channels[2][FieldFreq] = QStringLiteral("146.5200");
+            m.banks[0].channels[2][FieldTag] = QStringLiteral("Fire North");
+        });
+        whenModal<ReplaceDialog>([](ReplaceDialog *d) {
+            child<QLineEdit>(d, "findWhat")->setText(QStringLiteral("Fire"));
+            auto *with = child<QLineEdit>(d, "replaceWith");
+            with->setText(QStringLiteral("FD"));
+            QTest::keyClick(with, Qt::Key_Return); // Apply, not Close
+            QVERIFY(d->isVisible());
+            // Wide enough for its whole title.
+            QVERIFY(d->width() > d->fontMetrics().horizontalAdvance(d->windowTitle()) + 100);
+            d->accept();
+        });
+        w.action(QStringLiteral("replace"))->trigger();
+        QVERIFY(w.document().cell(FieldTag, 2, 0).startsWith(u"FD North"));
+        QCOMPARE(w.undoStack()->undoText(), QStringLiteral("Replace"));
+    }
+
     void findBankTagsAndDefaultData()
     {
         GuiFixture f;
         MainWindow &w = f.start();
         w.show_bank(4);
+        f.enterFreq(3, QStringLiteral("146.52"));
         f.enterFreq(100, QStringLiteral("146.52"));
+        w.show_bank(0);
         w.context().settings.set(QStringLiteral("findoptie1"), 1);
-        whenModal<FindDialog>([](FindDialog *d) {
+        whenModal<FindDialog>([&w, &f](FindDialog *d) {
             QVERIFY(child<QRadioButton>(d, "allBanks")->isChecked());
-            child<QLineEdit>(d, "findText")->setText(QStringLiteral("146.52"));
-            QVERIFY(d->findNext());
+            auto *text = child<QLineEdit>(d, "findText");
+            text->setText(QStringLiteral("146.52"));
+            // Enter is Find Next, and the grid goes to each hit in turn and selects it.
+            QTest::keyClick(text, Qt::Key_Return);
+            QCOMPARE(d->resultTexts(),
+                     (QStringList{"Channel #403", "in bank 5", "contains this data."}));
+            QCOMPARE(w.document().currentBank, 4);
+            QCOMPARE(f.grid()->Row(), 3);
+            QCOMPARE(f.grid()->Col(), f.column(FieldFreq));
+            QTest::keyClick(text, Qt::Key_Return);
             QCOMPARE(d->resultTexts(),
                      (QStringList{"Channel #500", "in bank 5", "contains this data."}));
+            QCOMPARE(f.grid()->Row(), 100);
+            QVERIFY(d->isVisible());
             QVERIFY(!d->findNext());
             child<QRadioButton>(d, "searchComments")->setChecked(true);
             d->reject();

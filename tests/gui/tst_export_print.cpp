@@ -69,6 +69,7 @@ private slots:
     void exportAsksBeforeReplacingAndReportsErrors();
     void printToPdfPrinter();
     void previewAndSaveAsPdf();
+    void wideChannelNumberKeepsItsSpace();
     void printerThatCannotStart();
     void manualMissingSaysWhere();
 };
@@ -86,9 +87,10 @@ void TestExportPrint::exportWritesTheGridAsShown()
 
     bool checked = false;
     whenModal<ExpCsvDialog>([&](ExpCsvDialog *d) {
-        checked =
-            d->windowTitle() == u"Export CSV data" && d->choice() == CsvExportKind::CurrentBank &&
-            d->option(CsvExportKind::TalkgroupsAll)->text() == u"Export Trunk Id's (all banks)";
+        checked = d->windowTitle() == u"Export CSV data" &&
+                  d->choice() == CsvExportKind::CurrentBank &&
+                  d->option(CsvExportKind::TalkgroupsAll)->text().remove(u'&') ==
+                      u"Export Trunk Id's (all banks)";
         // A cancelled save dialog writes nothing and leaves the export dialog open.
         f.dialogs.nextNames << QString() << f.path(QStringLiteral("banks"));
         d->okButton()->click();
@@ -186,7 +188,7 @@ void TestExportPrint::printToPdfPrinter()
     bool noteRight = false;
     whenModal<PrintieDialog>([&](PrintieDialog *d) {
         for (const ReportChoice &c : report_choices())
-            captions << d->option(c.kind)->text();
+            captions << d->option(c.kind)->text().remove(u'&'); // captions carry access keys
         const bool arial = report_font_is_arial(report_font());
         noteRight = d->choice() == ReportKind::ActiveBank &&
                     d->fontNote()->isVisibleTo(d) == !arial &&
@@ -210,6 +212,28 @@ void TestExportPrint::printToPdfPrinter()
              qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Police Fire 1-1: 1001 Dispatch 6-1: 5101")));
     QVERIFY(text.contains(QStringLiteral("JOV433 for Radioshack PRO433/528 - ")));
+}
+
+// A channel number wider than its columns ("1000: ") pushes the frequency after it instead of
+// running into it.
+void TestExportPrint::wideChannelNumberKeepsItsSpace()
+{
+    GuiFixture f;
+    MainWindow &w = f.start();
+    w.show_bank(9);
+    f.enterFreq(100, QStringLiteral("146.52"));
+    const QString pdf = f.path(QStringLiteral("bank10.pdf"));
+    whenModal<PrintieDialog>([&](PrintieDialog *d) {
+        d->printer().setOutputFormat(QPrinter::PdfFormat);
+        d->printer().setOutputFileName(pdf);
+        d->button(QStringLiteral("print"))->click();
+    });
+    w.action(QStringLiteral("print"))->trigger();
+    if (!havePdftotext())
+        QSKIP("pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it");
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("1000: +0146\\.5200"))),
+             qPrintable(text.right(2000)));
 }
 
 void TestExportPrint::previewAndSaveAsPdf()
@@ -252,6 +276,13 @@ void TestExportPrint::previewAndSaveAsPdf()
     const QString text = pdfText(pdf);
     QVERIFY2(text.contains(QStringLiteral("207: 146.5200 Fire")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("page 2 / 2")));
+    // The document is titled by its file's name (pdfinfo comes with pdftotext).
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(10000));
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput())
+                 .contains(QRegularExpression(QStringLiteral("(?m)^Title:\\s+bank3$"))),
+             "title");
     // The command-line tool prints the same report of the same table saved to a file.
     const QString saved = f.path(QStringLiteral("doc.rsm"));
     f.dialogs.nextNames << saved;

@@ -51,6 +51,42 @@ private slots:
         QCOMPARE(g.Cols(), 5);
     }
 
+    // A fill column takes the room a wide grid has left; its own width is what ColWidth keeps,
+    // and it never gets narrower than that.
+    void fillColumnTakesTheRoomLeft()
+    {
+        Grid g;
+        fill(g);
+        g.resize(900, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        for (int c = 1; c < 4; ++c)
+            g.setColWidth(c, Grid::toTwips(60));
+        g.setFillColumn(2);
+        const auto used = [&g] {
+            int sum = 0;
+            for (int c = 0; c < 3; ++c)
+                sum += g.columnWidth(c);
+            return sum;
+        };
+        QCOMPARE(used(), g.viewport()->width());
+        QCOMPARE(g.ColWidth(2), Grid::toTwips(60));
+        QCOMPARE(g.columnWidth(0), 60);
+
+        // Another column widened: the fill column gives up the room, down to its own width.
+        g.setColWidth(1, Grid::toTwips(300));
+        QCOMPARE(used(), g.viewport()->width());
+        g.setColWidth(1, Grid::toTwips(2000));
+        QCOMPARE(g.columnWidth(1), 60);
+        QCOMPARE(g.ColWidth(2), Grid::toTwips(60));
+
+        // A narrower window: back to the columns' own widths.
+        g.setColWidth(1, Grid::toTwips(60));
+        g.resize(150, 200);
+        QTRY_COMPARE(g.columnWidth(1), 60);
+        QCOMPARE(g.ColWidth(2), Grid::toTwips(60));
+    }
+
     void currentCellAndSelection()
     {
         Grid g;

@@ -5,6 +5,7 @@
 #include "gui/shell/bank_tab_strip.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -421,7 +422,7 @@ private slots:
     {
         GuiFixture f;
         f.start();
-        // Fill Down (Ctrl+D in the menu) and Fill Series (Ctrl+T) enabled as their window would.
+        // Fill Down and Fill Series (Ctrl+T) enabled as their window would.
         QMap<QString, int> fired;
         for (const char *id : {"shiftDown", "shiftUp", "fillDown", "fillSeries"}) {
             QAction *a = f.window->action(QLatin1String(id));
@@ -434,9 +435,30 @@ private slots:
         f.key(Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(fired.value(QStringLiteral("shiftDown")), 1);
         QCOMPARE(fired.value(QStringLiteral("shiftUp")), 1);
-        QCOMPARE(fired.value(QStringLiteral("fillDown")), 0); // the grid keeps Ctrl+D
+        QCOMPARE(fired.value(QStringLiteral("fillDown")), 0); // Ctrl+D is Shift Channel Down only
         QCOMPARE(fired.value(QStringLiteral("fillSeries")),
                  1); // other shortcuts still reach the menu
+    }
+
+    void menuKeyAndShiftF10OpenThePopup()
+    {
+        GuiFixture f;
+        f.start();
+        f.click(5, 2);
+        for (const auto &[key, mods] :
+             {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            f.key(key, mods);
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(popup);
+            QCOMPARE(popup->objectName(), QStringLiteral("popupMenu"));
+            // It opens at the current cell, where a right-click there would open it.
+            const QRect cell = f.grid()->visualRect(f.grid()->model()->index(4, 1));
+            QVERIFY(QRect(f.grid()->viewport()->mapToGlobal(cell.topLeft()), cell.size())
+                        .adjusted(-1, -1, 1, 1)
+                        .contains(popup->pos()));
+            popup->close();
+            QCOMPARE(f.grid()->Row(), 5); // the key did not move the cell
+        }
     }
 };
 

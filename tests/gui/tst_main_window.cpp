@@ -168,7 +168,7 @@ private slots:
             "&Edit>Cut Line(s)",
             "&Edit>Copy Line(s)",
             "&Edit>Paste Line(s)",
-            "&Edit>Copy/Move/Swap Memory &Channels",
+            "&Edit>Copy/Move/Swap Memory C&hannels",
             "&Edit>Copy/Move/Swap Memory &Banks",
             "&Edit>Shift Channel Up",
             "&Edit>Shift Channel Down",
@@ -202,7 +202,7 @@ private slots:
             "&Options>&Sort by Frequency >&Ascending",
             "&Options>&Sort by Frequency >&Descending",
             "&Options>&Easy Fill",
-            "&Options>Check &Data In Table",
+            "&Options>Chec&k Data In Table",
             "&Options>Table Tags Options>Center Memory Tags",
             "&Options>Table Tags Options>Justify Left",
             "PRO433/528>&Read Data From Scanner",
@@ -246,8 +246,13 @@ private slots:
                               << "Ctrl+F" << true;
         QTest::newRow("replace") << "replace"
                                  << "Ctrl+R" << true;
+        // Ctrl+D has one meaning: Shift Channel Down, as in the grid and the keyboard help.
         QTest::newRow("fillDown") << "fillDown"
-                                  << "Ctrl+D" << true;
+                                  << "" << true;
+        QTest::newRow("shiftDown") << "shiftDown"
+                                   << "Ctrl+D" << true;
+        QTest::newRow("shiftUp") << "shiftUp"
+                                 << "Ctrl+U" << true;
         QTest::newRow("fillSeries") << "fillSeries"
                                     << "Ctrl+T" << true;
         QTest::newRow("read") << "readScanner"

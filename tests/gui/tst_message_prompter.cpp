@@ -21,6 +21,7 @@ struct BoxPresser
     QString text, title;
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget *parent = nullptr;
 
     void arm()
     {
@@ -37,6 +38,7 @@ struct BoxPresser
         title = box->windowTitle();
         buttons = box->standardButtons();
         icon = box->icon();
+        parent = box->parentWidget();
         if (press == QMessageBox::Escape || !box->button(press))
             QTest::keyClick(box, Qt::Key_Escape);
         else
@@ -164,6 +166,41 @@ private slots:
         prompter.message(QStringLiteral("You are running the latest release."));
         QCOMPARE(presser.text, QStringLiteral("You are running the latest release."));
         QCOMPARE(int(presser.buttons), int(QMessageBox::Ok));
+    }
+
+    void boxBelongsToTheWindowThatRaisedIt()
+    {
+        // A window beside the main window (the CSV mapper, the import window) keeps its boxes:
+        // a box over the main window would bring that one up and bury the window.
+        QWidget mainWindow, beside;
+        auto *button = new QWidget(&beside);
+        mainWindow.show();
+        beside.show();
+        MessageBoxPrompter prompter(&mainWindow);
+        WindowPrompter besidePrompter(prompter, button);
+        BoxPresser presser;
+        presser.press = QMessageBox::Ok;
+        presser.arm();
+        besidePrompter.message(QStringLiteral("File too large, quiting import."));
+        QCOMPARE(presser.parent, &beside);
+        presser.press = QMessageBox::No;
+        presser.arm();
+        QCOMPARE(besidePrompter.question(QStringLiteral("Sure?"), QString(), Prompter::YesNo),
+                 Prompter::No);
+        QCOMPARE(presser.parent, &beside);
+        QCOMPARE(prompter.owner(), nullptr);
+
+        // Unnamed: the main window.
+        presser.press = QMessageBox::Ok;
+        presser.arm();
+        prompter.message(QStringLiteral("Saved."));
+        QCOMPARE(presser.parent, &mainWindow);
+
+        // An owner that is no longer shown gives its boxes to the main window.
+        beside.hide();
+        presser.arm();
+        besidePrompter.message(QStringLiteral("Done"));
+        QCOMPARE(presser.parent, &mainWindow);
     }
 };
 

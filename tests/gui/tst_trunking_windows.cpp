@@ -314,6 +314,56 @@ private slots:
         QVERIFY(!w.document().modified());
     }
 
+    // The first key typed into a talkgroup cell replaces it; Escape asks before it throws edits
+    // away, and closes at once when nothing changed.
+    void talkgroupTypingReplacesAndEscapeAsks()
+    {
+        GuiFixture f;
+        MainWindow &w = f.start();
+        w.runTableCommand(QStringLiteral("Talkgroup"), [](Memory &m, int) {
+            m.banks[0].trunkType = QStringLiteral("1");
+            m.banks[0].talkgroups[1][TgId] = QStringLiteral("12345");
+        });
+        const QString keep = QStringLiteral("Keep the changes to the talkgroups?");
+        f.prompter.answers << Prompter::Cancel << Prompter::No;
+        bool stayedOpen = false;
+        whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
+            Grid *g = d->grid();
+            g->setFocus();
+            g->setSelection(1, 1, 1, 1);
+            QTest::keyClicks(g, QStringLiteral("4444"));
+            QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("4444"));
+            QTest::keyClick(g, Qt::Key_Backspace);
+            QTest::keyClicks(g, QStringLiteral("5"));
+            QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("4445"));
+            QTest::keyClick(g, Qt::Key_Escape); // Cancel: the window stays
+            stayedOpen = d->isVisible();
+            QTest::keyClick(g, Qt::Key_Escape); // No: closed without storing
+        });
+        w.action(QStringLiteral("talkgroups"))->trigger();
+        QVERIFY(stayedOpen);
+        QCOMPARE(f.prompter.questions, (QStringList{keep, keep}));
+        QCOMPARE(w.document().bank(0).talkgroups[1][TgId], QStringLiteral("12345"));
+
+        // Yes keeps them, as Ok does.
+        f.prompter.answers << Prompter::Yes;
+        whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
+            d->grid()->setSelection(1, 1, 1, 1);
+            QTest::keyClicks(d->grid(), QStringLiteral("777"));
+            QTest::keyClick(d->grid(), Qt::Key_Escape);
+        });
+        w.action(QStringLiteral("talkgroups"))->trigger();
+        QCOMPARE(w.document().bank(0).talkgroups[1][TgId], QStringLiteral("777"));
+        QCOMPARE(w.undoStack()->undoText(), QStringLiteral("Talkgroups"));
+
+        // Nothing changed: Escape closes without a question.
+        f.prompter.questions.clear();
+        whenModal<TalkgroupDialog>(
+            [](TalkgroupDialog *d) { QTest::keyClick(d->grid(), Qt::Key_Escape); });
+        w.action(QStringLiteral("talkgroups"))->trigger();
+        QVERIFY(f.prompter.questions.isEmpty());
+    }
+
     void editIdsUnchangedAddsNoStep()
     {
         GuiFixture f;
@@ -415,6 +465,15 @@ private slots:
             QCOMPARE(child<QLineEdit>(d, "start3")->text(), QStringLiteral("0"));
             typeAndLeave(d, "start4", QStringLiteral("453.007"));
             QCOMPARE(child<QLineEdit>(d, "start4")->text(), QStringLiteral("453.0062"));
+            // Ok names the incomplete ranges first; Cancel there keeps the window open.
+            f.prompter.answers << Prompter::Cancel << Prompter::Ok;
+            click(d, "ok");
+            QVERIFY(d->isVisible());
+            QCOMPARE(f.prompter.questions.value(0),
+                     QStringLiteral("Search range 2 has no end frequency.\n"
+                                    "Search range 3 has no start frequency.\n"
+                                    "Search range 4 has no end frequency.\n"
+                                    "Incomplete ranges are cleared."));
             click(d, "ok");
         });
         w.action(QStringLiteral("rangeEditor"))->trigger();
@@ -434,6 +493,15 @@ private slots:
         int listed = -1;
         whenModal<SearchRangeDialog>([&](SearchRangeDialog *d) {
             listed = child<QComboBox>(d, "preset10")->count();
+            // A cleared range shows empty, and a full box is selected on entry so typing
+            // replaces it.
+            QVERIFY(child<QLineEdit>(d, "start2")->text().isEmpty());
+            auto *start1 = child<QLineEdit>(d, "start1");
+            QCOMPARE(start1->text(), QStringLiteral("162.4000"));
+            start1->setFocus(Qt::TabFocusReason);
+            QVERIFY(QTest::qWaitFor([start1] { return start1->hasSelectedText(); }));
+            QTest::keyClicks(start1, QStringLiteral("145"));
+            QCOMPARE(start1->text(), QStringLiteral("145"));
             click(d, "clear");
             QVERIFY(child<QLineEdit>(d, "start1")->text().isEmpty());
             click(d, "cancel");

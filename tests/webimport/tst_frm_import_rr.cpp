@@ -250,7 +250,10 @@ void TestFrmImportRR::importsCountyFrequenciesAsOneUndoStep()
     QCOMPARE(child<QComboBox>(w, "bank")->currentText(), u"Bank 3: Alameda"_qs);
     QCOMPARE(m_host->session().undoStack()->count(), 1);
     QCOMPARE(m_host->session().undoStack()->undoText(), u"Import"_qs);
-    QVERIFY(m_host->prompter.messages.isEmpty());
+    QCOMPARE(m_host->prompter.messages,
+             QStringList{u"Imported 2 frequencies into Bank 3, channels 1 to 3.\n"
+                         "Channels in use left as they were: 1."_qs});
+    QCOMPARE(m_host->prompter.owners.value(0).data(), static_cast<QObject *>(w));
 
     // The trees stay: copy the rows.
     child<QPushButton>(w, "copy")->click();
@@ -368,6 +371,14 @@ void TestFrmImportRR::failuresLeaveAUsableWindow()
     QCOMPARE(m_host->prompter.messages.size(), 1);
     QVERIFY(m_host->prompter.messages[0].contains(u"password"_qs));
     QCOMPARE(int(m_service.requests.size()), before);
+
+    // A wrong password is said once, as such, without blaming the firewall.
+    m_host->prompter.messages.clear();
+    child<QLineEdit>(w, "pass")->setText(m_service.password + u'x');
+    child<QPushButton>(w, "connect")->click();
+    QCOMPARE(m_host->prompter.messages, QStringList{SoapClient::loginRefusedMessage()});
+    QCOMPARE(w->statusText(), QStringLiteral("Not connected."));
+    QVERIFY(!w->loggedIn());
 
     // A county the service has no data for: the fault is shown, the window stays usable.
     child<QLineEdit>(w, "pass")->setText(m_service.password);

@@ -227,6 +227,8 @@ void TestRRImport::conventionalFillsFreeChannels()
     QCOMPARE(freqAt(mem, 3, 4), u"Empty"_qs);
     QCOMPARE(out.channelsWritten, 2);
     QVERIFY(out.messages.isEmpty());
+    QCOMPARE(out.conventionalReport(3), u"Imported 2 frequencies into Bank 4, channels 1 to 3.\n"
+                                        u"Channels in use left as they were: 1."_qs);
     // Nothing outside the bank changed.
     Memory untouched = emptyMemory();
     for (int bank : {0, 1, 2, 4, 9, 10})
@@ -245,8 +247,12 @@ void TestRRImport::conventionalStartAndFullBank()
     o.startText = QStringLiteral("10");
     ImportOutcome out;
     import_conventional(mem, t, o, out);
-    // Free channels after 10 are 12, 14 .. 100: 45 of them; the rest is dropped silently.
+    // Free channels after 10 are 12, 14 .. 100: 45 of them; the report names the 15 left out.
     QCOMPARE(out.channelsWritten, 45);
+    QCOMPARE(out.conventionalReport(0),
+             u"Imported 45 frequencies into Bank 1, channels 12 to 100.\n"
+             u"Skipped: 15 ticked frequencies because the bank was full.\n"
+             u"Channels in use left as they were: 45."_qs);
     QCOMPARE(freqAt(mem, 0, 10), u"Empty"_qs);
     QCOMPARE(freqAt(mem, 0, 12), u"150"_qs);
     QCOMPARE(freqAt(mem, 0, 100), u"194"_qs);

@@ -383,8 +383,7 @@ void TestSoapClient::downloadFailures_data()
     QTest::addColumn<int>("requests");
     const QString noWsdl = QStringLiteral("Error, can't load WSDL site, check firewall settings");
     QTest::newRow("wrong password")
-        << QStringLiteral("password")
-        << QStringList{QStringLiteral("HTTP connect error: 401 - Unauthorized"), noWsdl} << 1;
+        << QStringLiteral("password") << QStringList{SoapClient::loginRefusedMessage()} << 1;
     QTest::newRow("no server") << QStringLiteral("closed")
                                << QStringList{QStringLiteral("Error, Can not connect to server."),
                                               noWsdl}
@@ -433,6 +432,7 @@ void TestSoapClient::downloadFailures()
     QVERIFY(!client.InitSoap());
     QVERIFY(!client.soapReady());
     QCOMPARE(client.messages(), messages);
+    QCOMPARE(client.loginRefused(), fault == QLatin1String("password"));
     QCOMPARE(service.requests.size(), requests);
     QVERIFY(!QFile::exists(client.cacheFile()));
 }

@@ -164,6 +164,8 @@ QString CsvImportReport::text(int bank, const QString &layout) const
         lines << QStringLiteral("Skipped: ") + skipped.join(QStringLiteral(", ")) + u'.';
     if (channelsInUse)
         lines << QStringLiteral("Channels in use left as they were: %1.").arg(channelsInUse);
+    if (replaced)
+        lines << QStringLiteral("Channels in use replaced: %1.").arg(replaced);
     return lines.join(u'\n');
 }
 
@@ -229,6 +231,8 @@ bool csv_import_into_bank(const CsvTable &table, Memory &mem, const CsvImportOpt
             continue;
         }
         Channel &target = bank.channels[size_t(ch)];
+        if (num_value(target[FieldFreq]) > 0)
+            ++r.replaced;
         target[FieldFreq] = normalise_freq(freq, o.subModel);
         target[FieldTag] = tagCol ? stored_tag(table.at(row, tagCol).trimmed()) : QString();
         target[FieldMode] =

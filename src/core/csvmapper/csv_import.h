@@ -25,6 +25,7 @@ struct CsvImportReport
     int outOfBand = 0;     // frequencies outside the sub-model's bands
     int bankFull = 0;      // rows left over when channel 100 was passed
     int channelsInUse = 0; // channels holding data that were passed over (Overwrite off)
+    int replaced = 0;      // channels holding data that were written over (Overwrite on)
     int firstChannel = 0;  // first and last channel written (0 when none)
     int lastChannel = 0;
 

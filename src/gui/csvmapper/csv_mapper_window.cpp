@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -81,7 +82,7 @@ public:
 } // namespace
 
 CsvMapperWindow::CsvMapperWindow(CommandHost &host, QWidget *parent)
-    : QMainWindow(parent, Qt::Window), m_host(host)
+    : QMainWindow(parent, Qt::Window), m_host(host), m_prompter(host.context().prompter, this)
 {
     setObjectName(QStringLiteral("csvimport"));
     setWindowTitle(Caption);
@@ -302,8 +303,20 @@ void CsvMapperWindow::setTable(const CsvTable &t)
     for (int r = 0; r < t.rows(); ++r)
         for (int c = 0; c < t.cols(); ++c)
             m_grid->setTextMatrix(r, c, t.at(r, c));
+    for (int c = 1; c < t.cols(); ++c)
+        fitHeader(c);
     m_grid->setRedraw(true);
     setSelection(sel); // clamped to the new size
+}
+
+// A column is at least as wide as its label ("Frequency (MHz)"), so the label is not clipped.
+void CsvMapperWindow::fitHeader(int col)
+{
+    const QHeaderView *header = m_grid->horizontalHeader();
+    const int needed = header->fontMetrics().horizontalAdvance(m_grid->TextMatrix(0, col)) +
+                       2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    if (m_grid->ColWidth(col) < Grid::toTwips(needed))
+        m_grid->setColWidth(col, Grid::toTwips(needed));
 }
 
 CsvSelection CsvMapperWindow::selection() const
@@ -427,12 +440,12 @@ void CsvMapperWindow::openFile(const QString &path)
     closeEditBox(false);
     const CsvOpenResult r = csv_open_file(path, filters());
     if (!r.ok) {
-        m_host.context().prompter.message(QStringLiteral("Cannot read %1: %2").arg(path, r.error),
-                                          QStringLiteral("Open"));
+        m_prompter.message(QStringLiteral("Cannot read %1: %2").arg(path, r.error),
+                           QStringLiteral("Open"));
         return;
     }
     if (r.tooLarge)
-        m_host.context().prompter.message(csv_too_large_message());
+        m_prompter.message(csv_too_large_message());
     setLayoutName(r.layout.name);
     setTable(r.table);
     m_grid->setSelection(1, 1, 1, 1);
@@ -450,15 +463,15 @@ void CsvMapperWindow::fileSaveAs()
     m_folder = QFileInfo(path).absolutePath();
     QString error;
     if (!csv_save_file(table(), path, &error))
-        m_host.context().prompter.message(QStringLiteral("Cannot write %1: %2").arg(path, error),
-                                          QStringLiteral("Save As CSV"));
+        m_prompter.message(QStringLiteral("Cannot write %1: %2").arg(path, error),
+                           QStringLiteral("Save As CSV"));
 }
 
 void CsvMapperWindow::importIntoBank()
 {
     closeEditBox(true);
     const CsvTable t = table();
-    Prompter &prompter = m_host.context().prompter;
+    Prompter &prompter = m_prompter;
     if (csv_role_column(t, QStringLiteral("Frequency (MHz)")) == 0) {
         prompter.message(QStringLiteral("No column is labelled \"Frequency (MHz)\"."), ImportTitle);
         return;
@@ -642,8 +655,10 @@ void CsvMapperWindow::headerMenu(const QPoint &pos)
         QAction *a = menu.addAction(role);
         a->setCheckable(true);
         a->setChecked(role == current);
-        connect(a, &QAction::triggered, this,
-                [this, col, role] { m_grid->setTextMatrix(0, col, role); });
+        connect(a, &QAction::triggered, this, [this, col, role] {
+            m_grid->setTextMatrix(0, col, role);
+            fitHeader(col);
+        });
     }
     menu.exec(m_grid->horizontalHeader()->mapToGlobal(pos));
 }

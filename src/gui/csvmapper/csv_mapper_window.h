@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/csvmapper/csv_mapper.h"
+#include "core/prompter.h"
 
 #include <QMainWindow>
 
@@ -36,6 +37,8 @@ public:
     void setTable(const CsvTable &table);
     CsvSelection selection() const;
     void setSelection(const CsvSelection &sel);
+    // Widens a column to its label.
+    void fitHeader(int col);
 
     // "Open" after the file was chosen, with the filter choices of the first tab.
     void openFile(const QString &path);
@@ -77,6 +80,7 @@ private:
     void headerMenu(const QPoint &pos);
 
     CommandHost &m_host;
+    WindowPrompter m_prompter; // the mapper's boxes stay over the mapper
     Grid *m_grid = nullptr;
     QLineEdit *m_editBox = nullptr;
     int m_editRow = 0, m_editCol = 0;

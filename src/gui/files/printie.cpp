@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -160,7 +161,8 @@ bool PrintieDialog::saveAsPdf()
     {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("JOV433"));
-        pdf.setTitle(windowTitle());
+        // The document's own title: the file's name, not the dialog's caption.
+        pdf.setTitle(QFileInfo(path).completeBaseName());
         pdf.setPageLayout(m_printer.pageLayout());
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         paint_report(pdf, source(), choice(), &errors);

@@ -2,6 +2,8 @@
 
 #include "core/memory/find_replace.h"
 #include "core/settings/settings.h"
+#include "gui/memory/memory_grid_editor.h"
+#include "gui/platform/grid.h"
 #include "gui/shell/command_host.h"
 
 #include <QButtonGroup>
@@ -30,7 +32,7 @@ FindDialog::FindDialog(CommandHost &host, QWidget *parent) : QDialog(parent), m_
     m_text->setAccessibleName(QStringLiteral("Text to find"));
     auto *next = new QPushButton(QStringLiteral("Find >>"), this);
     next->setObjectName(QStringLiteral("findButton"));
-    next->setAutoDefault(false); // Enter in the box restarts the search itself
+    next->setDefault(true); // Enter is Find Next: each press goes on to the next hit
     row->addWidget(m_text, 1);
     row->addWidget(next);
     layout->addLayout(row);
@@ -76,11 +78,6 @@ FindDialog::FindDialog(CommandHost &host, QWidget *parent) : QDialog(parent), m_
     connect(next, &QPushButton::clicked, this, &FindDialog::findNext);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_text, &QLineEdit::textEdited, this, &FindDialog::restart);
-    // Enter starts the search again from the top, then searches.
-    connect(m_text, &QLineEdit::returnPressed, this, [this] {
-        restart();
-        findNext();
-    });
     connect(m_comments, &QRadioButton::toggled, this, [this, s = &settings](bool on) {
         s->set(QStringLiteral("findoptie0"), on ? 1 : 0);
         restart();
@@ -110,7 +107,22 @@ bool FindDialog::findNext()
     if (hit.bank < RealBankCount)
         m_result[1]->setText(QStringLiteral("in bank %1").arg(hit.bank + 1));
     m_result[2]->setText(QStringLiteral("contains this data."));
+    showHit(hit);
     return true;
+}
+
+// The grid goes to the channel found (its bank first) and selects it.
+void FindDialog::showHit(const FindHit &hit)
+{
+    if (hit.bank != m_host.document().currentBank)
+        m_host.show_bank(hit.bank);
+    MemoryGridEditor *editor = m_host.gridEditor();
+    if (!editor)
+        return;
+    const int col = editor->columnOfField(m_comments->isChecked() ? FieldTag : FieldFreq);
+    editor->memtabel()->setSelection(hit.channel, qMax(1, col), hit.channel, qMax(1, col));
+    editor->memtabel()->scrollTo(editor->memtabel()->model()->index(hit.channel - 1, 0));
+    editor->updateStatus();
 }
 
 QStringList FindDialog::resultTexts() const

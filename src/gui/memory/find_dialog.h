@@ -10,6 +10,7 @@ class QRadioButton;
 namespace jov {
 
 class CommandHost;
+struct FindHit;
 
 // The search dialog `find` ("Find Data"): frequency or tag text in the current bank or all banks.
 // Each "Find >>" continues after the last hit; the choices live in the settings findoptie0/1.
@@ -26,6 +27,7 @@ public:
 
 private:
     void restart();
+    void showHit(const FindHit &hit);
 
     CommandHost &m_host;
     QLineEdit *m_text = nullptr;

@@ -6,6 +6,7 @@
 #include "core/memory/value_tables.h"
 #include "core/prompter.h"
 #include "core/settings/settings.h"
+#include "gui/platform/accessibility.h"
 #include "gui/platform/grid.h"
 
 #include "core/memory/entry_rules.h"
@@ -129,6 +130,7 @@ MemoryGridEditor::MemoryGridEditor(Document &doc, Settings &settings, DefaultDat
         auto *b = new QRadioButton(m_optionPanel);
         b->setObjectName(QStringLiteral("Option%1").arg(i));
         b->setAutoExclusive(false);
+        b->setProperty(NoAccessKeyProperty, true); // the caption is the value it writes
         b->hide();
         ol->addWidget(b);
         m_options << b;
@@ -178,6 +180,8 @@ void MemoryGridEditor::setupGrid()
     m_grid->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
     m_grid->setColWidth(0, Grid::toTwips(fm.horizontalAdvance(QStringLiteral(" Channel ")) + 8));
     setColumnWidths(defaultColumnWidths());
+    // In a wide window the tag column takes the room the other columns leave.
+    m_grid->setFillColumn(columnOfField(FieldTag));
     m_grid->setBackColorFixed(QColor(224, 255, 224));
     m_grid->setRowColors(QColor(255, 255, 255), QColor(239, 255, 239));
     renumber();
@@ -591,6 +595,15 @@ void MemoryGridEditor::onKeyDown(QKeyEvent *event, bool *handled)
     }
     if (key == Qt::Key_Tab) {
         m_grid->setCol(col >= GridCols - 1 ? 1 : col + 1);
+        *handled = true;
+        return;
+    }
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        // The keyboard's way to the popup menu: at the current cell, as a right-click there.
+        const QRect cell =
+            m_grid->visualRect(m_grid->model()->index(m_grid->Row() - 1, m_grid->Col() - 1));
+        if (m_popup)
+            m_popup->popup(m_grid->viewport()->mapToGlobal(cell.center()));
         *handled = true;
         return;
     }

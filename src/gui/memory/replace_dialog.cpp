@@ -47,7 +47,7 @@ ReplaceDialog::ReplaceDialog(CommandHost &host, QWidget *parent) : QDialog(paren
     apply->setObjectName(QStringLiteral("applyButton"));
     auto *close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
-    apply->setAutoDefault(false);
+    apply->setDefault(true); // Enter applies
     close->setAutoDefault(false);
     buttons->addStretch(1);
     buttons->addWidget(apply);

@@ -4,9 +4,11 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,18 +16,23 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace jov {
 
@@ -264,6 +271,122 @@ void describeControl(QWidget *w)
         w->setAccessibleDescription(w->statusTip());
 }
 
+// ---------------------------------------------------------------- access keys
+
+// The letter after a single "&" (lower case), or a null character.
+QChar accessKeyOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toLower();
+    }
+    return {};
+}
+
+QString withoutAccessKey(const QString &text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && i + 1 < text.size() && text.at(i + 1) != u'&')
+            continue;
+        out += text.at(i);
+        if (text.at(i) == u'&' && i + 1 < text.size())
+            out += text.at(++i);
+    }
+    return out;
+}
+
+// The caption with an access key on a letter not in `used`: a word's first letter if one is free,
+// else any letter or digit. Unchanged when none is free.
+QString withFreeAccessKey(const QString &text, const QSet<QChar> &used)
+{
+    const auto free = [&](qsizetype i) {
+        const QChar c = text.at(i);
+        return c.isLetterOrNumber() && c.unicode() < 128 && !used.contains(c.toLower());
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == u'&')
+                return text; // "&&" in a caption: left as written
+            const bool wordStart = i == 0 || !text.at(i - 1).isLetterOrNumber();
+            if ((pass == 1 || wordStart) && free(i))
+                return text.left(i) + u'&' + text.mid(i);
+        }
+    return text;
+}
+
+// A caption that takes an access key: its text and how to set it.
+struct Captioned
+{
+    QString text;
+    std::function<void(const QString &)> set;
+    bool command = false; // a push button
+};
+
+QList<Captioned> captionedControls(QWidget *window)
+{
+    QList<Captioned> out;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        if (w->window() != window || isQtPart(w, window) ||
+            w->property(NoAccessKeyProperty).toBool())
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (qobject_cast<QToolButton *>(b) || b->text().trimmed().isEmpty())
+                continue;
+            out << Captioned{b->text(), [b](const QString &t) { b->setText(t); },
+                             qobject_cast<QPushButton *>(b) != nullptr};
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (l->buddy() && l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()) &&
+                !l->text().trimmed().isEmpty())
+                out << Captioned{l->text(), [l](const QString &t) { l->setText(t); }};
+        } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                out << Captioned{tabs->tabText(i),
+                                 [tabs, i](const QString &t) { tabs->setTabText(i, t); }};
+        }
+    }
+    return out;
+}
+
+// Every captioned control of the window gets an access key of its own: a key the caption has
+// keeps it unless an earlier control (or the menu bar) holds it already.
+void assignAccessKeys(QWidget *window)
+{
+    QSet<QChar> used;
+    for (QMenuBar *bar : window->findChildren<QMenuBar *>())
+        if (bar->window() == window)
+            for (QAction *a : bar->actions())
+                if (const QChar k = accessKeyOf(a->text()); !k.isNull())
+                    used.insert(k);
+    QList<Captioned> controls = captionedControls(window);
+    QList<Captioned *> without;
+    for (Captioned &c : controls) {
+        const QChar k = accessKeyOf(c.text);
+        if (!k.isNull() && !used.contains(k)) {
+            used.insert(k);
+            continue;
+        }
+        without << &c;
+    }
+    // Commands first: when a window has more captions than keys, its buttons keep theirs.
+    std::stable_partition(without.begin(), without.end(),
+                          [](const Captioned *c) { return c->command; });
+    for (Captioned *c : std::as_const(without)) {
+        const QString plain = withoutAccessKey(c->text);
+        const QString keyed = withFreeAccessKey(plain, used);
+        if (const QChar k = accessKeyOf(keyed); !k.isNull())
+            used.insert(k);
+        if (keyed != c->text)
+            c->set(keyed);
+    }
+}
+
 // ---------------------------------------------------------------- tab order
 
 bool takesTabFocus(const QWidget *w)
@@ -334,6 +457,20 @@ void orderTabs(QWidget *window)
         QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
+// A dialog at least as wide as its title, which a title bar would otherwise cut short ("Setup
+// D…ult Data"). The title bar's font is the window manager's: a bold face of the window's font
+// with room for the icon and the buttons stands in for it.
+void fitTitle(QWidget *window)
+{
+    if (!qobject_cast<QDialog *>(window) || window->windowTitle().isEmpty())
+        return;
+    QFont bold = window->font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) * 6 / 5 + 140;
+    if (window->width() < needed && window->maximumWidth() >= needed)
+        window->resize(needed, window->height());
+}
+
 // ---------------------------------------------------------------- automatic pass
 
 class AccessibilityHook : public QObject
@@ -351,6 +488,7 @@ public:
                 // pass its parts' Show events queued just before is not needed any more.
                 m_pending.remove(window);
                 makeAccessible(window);
+                fitTitle(window);
             } else if (!isControl(w, window) && !qobject_cast<QLabel *>(w) &&
                        !w->findChild<QWidget *>()) {
                 // Neither a control, a caption nor a container (the progress bar each redraw
@@ -371,6 +509,62 @@ public:
 private:
     QHash<QWidget *, QPointer<QWidget>> m_pending;
 };
+
+// ---------------------------------------------------------------- interfaces
+
+// A drop-down list named by its label. Qt names a list by its current item on Linux, so "Country"
+// was heard as "USA"; the item stays its value.
+class LabelledComboAccessible : public QAccessibleWidget
+{
+public:
+    explicit LabelledComboAccessible(QComboBox *combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox)
+    {
+    }
+    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value ||
+            (t == QAccessible::Name && combo()->accessibleName().isEmpty()))
+            return combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == combo()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == showMenuAction() || name == pressAction())
+            combo()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+};
+
+QAccessibleInterface *programFactory(const QString &className, QObject *object)
+{
+    auto *w = qobject_cast<QWidget *>(object);
+    if (!w)
+        return nullptr;
+    // A window built on a plain widget (the web-service import window) is a window to a screen
+    // reader, not a "filler".
+    if (w->isWindow() && className == QLatin1String(w->metaObject()->className()) &&
+        w->metaObject()->superClass() == &QWidget::staticMetaObject)
+        return new QAccessibleWidget(w, QAccessible::Window);
+    if (className == QLatin1String("QComboBox")) {
+        auto *combo = static_cast<QComboBox *>(w);
+        if (!combo->isEditable())
+            return new LabelledComboAccessible(combo);
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -406,6 +600,7 @@ void makeAccessible(QWidget *window)
         describeControl(w);
         reachByKeyboard(w);
     }
+    assignAccessKeys(window);
     orderTabs(window);
 }
 
@@ -416,6 +611,7 @@ void installAccessibility()
         return;
     hook = new AccessibilityHook(qApp);
     qApp->installEventFilter(hook);
+    QAccessible::installFactory(programFactory);
 }
 
 } // namespace jov

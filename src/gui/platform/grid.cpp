@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -173,6 +174,14 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
             [this](int s) { headerPressed(Qt::Horizontal, s); });
     connect(verticalHeader(), &QHeaderView::sectionPressed, this,
             [this](int s) { headerPressed(Qt::Vertical, s); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int newSize) {
+                if (m_fitting || m_fillCol <= 0)
+                    return;
+                if (section == m_fillCol - 1)
+                    m_fillPx = newSize; // the user dragged the fill column itself
+                fitFillColumn();
+            });
     setCornerButtonEnabled(false);
 }
 
@@ -391,15 +400,55 @@ int Grid::ColWidth(int col) const
 {
     if (col == 0)
         return toTwips(verticalHeader()->width());
+    if (col == m_fillCol)
+        return toTwips(m_fillPx);
     return toTwips(columnWidth(col - 1));
 }
 
 void Grid::setColWidth(int col, int twips)
 {
-    if (col == 0)
+    if (col == 0) {
         verticalHeader()->setFixedWidth(toPixels(twips));
-    else if (col > 0 && col < Cols())
+    } else if (col > 0 && col < Cols()) {
+        if (col == m_fillCol)
+            m_fillPx = toPixels(twips);
+        const QScopedValueRollback<bool> fitting(m_fitting, true);
         setColumnWidth(col - 1, toPixels(twips));
+    }
+    fitFillColumn();
+}
+
+void Grid::setFillColumn(int col)
+{
+    if (m_fillCol > 0 && m_fillCol < Cols()) {
+        const QScopedValueRollback<bool> fitting(m_fitting, true);
+        setColumnWidth(m_fillCol - 1, m_fillPx);
+    }
+    m_fillCol = col > 0 && col < Cols() ? col : 0;
+    if (m_fillCol > 0)
+        m_fillPx = columnWidth(m_fillCol - 1);
+    fitFillColumn();
+}
+
+void Grid::fitFillColumn()
+{
+    if (m_fillCol <= 0 || m_fillCol >= Cols())
+        return;
+    int others = 0;
+    for (int c = 1; c < Cols(); ++c)
+        if (c != m_fillCol)
+            others += columnWidth(c - 1);
+    const int target = qMax(m_fillPx, viewport()->width() - others);
+    if (columnWidth(m_fillCol - 1) != target) {
+        const QScopedValueRollback<bool> fitting(m_fitting, true);
+        setColumnWidth(m_fillCol - 1, target);
+    }
+}
+
+void Grid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitFillColumn();
 }
 
 Qt::Alignment Grid::ColAlignment(int col) const

@@ -81,6 +81,9 @@ public:
 
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // A column that also takes the room the others leave in a wide grid (0: none). Its ColWidth
+    // stays the width it was given, so a stored layout is not widened by a wide window.
+    void setFillColumn(int col);
     Qt::Alignment ColAlignment(int col) const;
     void setColAlignment(int col, Qt::Alignment alignment);
     int RowHeight(int row) const;
@@ -131,6 +134,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -145,6 +149,7 @@ private:
     void headerPressed(Qt::Orientation orientation, int section);
     // Sends `type` for the cell (row, col) of the grid's accessible table.
     void notifyCell(int row, int col, int type);
+    void fitFillColumn();
 
     GridModel *m_model;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
@@ -152,6 +157,9 @@ private:
     int m_pressRow = -1, m_pressCol = -1;
     QList<QKeySequence> m_ownedKeys;
     FillStyle m_fillStyle = FillSingle;
+    int m_fillCol = 0;
+    int m_fillPx = 0; // the fill column's own width
+    bool m_fitting = false;
 };
 
 } // namespace jov

@@ -11,9 +11,20 @@ static QString boxTitle(const QString &title)
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
 
+// The box belongs to the window that raised it; with none named, to an open modal window (a box
+// under it could not be answered) or else to the main window.
+QWidget *MessageBoxPrompter::boxParent() const
+{
+    if (auto *w = qobject_cast<QWidget *>(owner()); w && w->isVisible())
+        return w->window();
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return m_parent;
+}
+
 void MessageBoxPrompter::message(const QString &text, const QString &title)
 {
-    QMessageBox box(QMessageBox::NoIcon, boxTitle(title), text, QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::NoIcon, boxTitle(title), text, QMessageBox::Ok, boxParent());
     box.exec();
 }
 
@@ -76,7 +87,7 @@ Prompter::Answer MessageBoxPrompter::run(const QString &text, const QString &tit
     }
     if (givenIcon >= 0)
         icon = QMessageBox::Icon(givenIcon);
-    QMessageBox box(icon, boxTitle(title), text, set, m_parent);
+    QMessageBox box(icon, boxTitle(title), text, set, boxParent());
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Ok;

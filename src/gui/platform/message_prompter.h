@@ -7,7 +7,8 @@
 
 namespace jov {
 
-// The program's Prompter: modal message boxes over the given parent window.
+// The program's Prompter: modal message boxes over the window that raised them (owner()), else
+// over the given parent window.
 class MessageBoxPrompter : public Prompter
 {
 public:
@@ -20,6 +21,7 @@ public:
     int choose(const QString &text, const QString &title, const QStringList &buttons) override;
 
 private:
+    QWidget *boxParent() const;
     Answer run(const QString &text, const QString &title, Buttons buttons, int icon);
 
     QPointer<QWidget> m_parent;

@@ -2,6 +2,7 @@
 
 #include "core/memory/freq_rules.h"
 #include "core/memory/numbers.h"
+#include "core/prompter.h"
 #include "gui/shell/command_host.h"
 #include "gui/trunking/key_filters.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace jov {
@@ -51,7 +53,9 @@ SearchRangeDialog::SearchRangeDialog(CommandHost &host, QWidget *parent)
     for (int i = 0; i < SearchRangeCount; ++i) {
         grid->addWidget(new QLabel(QString::number(i + 1)), i + 1, 0);
         for (int k = 0; k < 2; ++k) {
-            auto *e = new QLineEdit(ranges[size_t(i)][size_t(k)]);
+            // A cleared range shows empty: its nine-character zero would fill the box.
+            const QString &value = ranges[size_t(i)][size_t(k)];
+            auto *e = new QLineEdit(num_value(value) > 0 ? value : QString());
             e->setObjectName(QStringLiteral("%1%2")
                                  .arg(k == 0 ? QLatin1String("start") : QLatin1String("end"))
                                  .arg(i + 1));
@@ -106,6 +110,11 @@ bool SearchRangeDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched))
         return refusedKey(static_cast<QKeyEvent *>(event), search_char_allowed);
+    // A full box takes no more characters: entering it selects its text, so typing replaces it.
+    // (After the click that gave the focus has placed the cursor.)
+    if (event->type() == QEvent::FocusIn)
+        if (auto *box = qobject_cast<QLineEdit *>(watched))
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
     return QDialog::eventFilter(watched, event);
 }
 
@@ -135,8 +144,30 @@ void SearchRangeDialog::clearAll()
     }
 }
 
+QString SearchRangeDialog::incompleteRanges() const
+{
+    QStringList lines;
+    for (int i = 0; i < SearchRangeCount; ++i) {
+        const bool start = num_value(m_start[size_t(i)]->text()) > 0;
+        const bool end = num_value(m_end[size_t(i)]->text()) > 0;
+        if (start != end)
+            lines << QStringLiteral("Search range %1 has no %2 frequency.")
+                         .arg(i + 1)
+                         .arg(start ? QStringLiteral("end") : QStringLiteral("start"));
+    }
+    return lines.join(u'\n');
+}
+
 void SearchRangeDialog::accept()
 {
+    // A range needs both ends; one that lacks either is cleared, so the user hears which first.
+    if (const QString incomplete = incompleteRanges(); !incomplete.isEmpty()) {
+        const auto answer = m_host.context().prompter.question(
+            incomplete + QStringLiteral("\nIncomplete ranges are cleared."), windowTitle(),
+            Prompter::OkCancel);
+        if (answer != Prompter::Ok)
+            return;
+    }
     std::array<std::pair<QString, QString>, SearchRangeCount> stored;
     const int model = m_host.document().subModel;
     for (int i = 0; i < SearchRangeCount; ++i) {

@@ -32,6 +32,8 @@ public:
 private:
     void choosePreset(int row, int index);
     void normaliseBox(QLineEdit *box);
+    // One line per range with only a start or only an end; empty when every range is whole.
+    QString incompleteRanges() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     CommandHost &m_host;

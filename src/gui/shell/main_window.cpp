@@ -225,11 +225,15 @@ void MainWindow::buildMenus()
     addCommand(edit, QStringLiteral("pasteLines"), QStringLiteral("Paste Line(s)"));
     edit->addSeparator();
     addCommand(edit, QStringLiteral("copyChannels"),
-               QStringLiteral("Copy/Move/Swap Memory &Channels"));
+               QStringLiteral("Copy/Move/Swap Memory C&hannels"));
     addCommand(edit, QStringLiteral("copyBanks"), QStringLiteral("Copy/Move/Swap Memory &Banks"));
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("shiftUp"), QStringLiteral("Shift Channel Up"));
-    addCommand(edit, QStringLiteral("shiftDown"), QStringLiteral("Shift Channel Down"));
+    // Ctrl+U / Ctrl+D shift the channel, as the grid and the keyboard help have it; Fill Down
+    // keeps its menu item without a key, so each key means one thing.
+    addCommand(edit, QStringLiteral("shiftUp"), QStringLiteral("Shift Channel Up"),
+               QKeySequence(Qt::CTRL | Qt::Key_U));
+    addCommand(edit, QStringLiteral("shiftDown"), QStringLiteral("Shift Channel Down"),
+               QKeySequence(Qt::CTRL | Qt::Key_D));
     edit->addSeparator();
     connect(addCommand(edit, QStringLiteral("selectAll"), QStringLiteral("Select &All"),
                        QKeySequence(Qt::CTRL | Qt::Key_A), true),
@@ -273,8 +277,7 @@ void MainWindow::buildMenus()
     addCommand(options, QStringLiteral("clearLockout"),
                QStringLiteral("Clear All &Lockout Channels"));
     options->addSeparator();
-    addCommand(options, QStringLiteral("fillDown"), QStringLiteral("&Fill Down"),
-               QKeySequence(Qt::CTRL | Qt::Key_D));
+    addCommand(options, QStringLiteral("fillDown"), QStringLiteral("&Fill Down"));
     addCommand(options, QStringLiteral("fillSeries"), QStringLiteral("Fill Series"),
                QKeySequence(Qt::CTRL | Qt::Key_T));
     options->addSeparator();
@@ -290,7 +293,7 @@ void MainWindow::buildMenus()
     addCommand(sort, QStringLiteral("sortDesc"), QStringLiteral("&Descending"));
     options->addSeparator();
     addCommand(options, QStringLiteral("easyFill"), QStringLiteral("&Easy Fill"));
-    addCommand(options, QStringLiteral("checkData"), QStringLiteral("Check &Data In Table"));
+    addCommand(options, QStringLiteral("checkData"), QStringLiteral("Chec&k Data In Table"));
     QMenu *tags = menu(options, QStringLiteral("Table Tags Options"), QStringLiteral("tagsMenu"));
     addCommand(tags, QStringLiteral("centerTags"), QStringLiteral("Center Memory Tags"));
     addCommand(tags, QStringLiteral("justifyLeft"), QStringLiteral("Justify Left"));

@@ -2,6 +2,7 @@
 
 #include "core/memory/bank_ops.h"
 #include "core/memory/numbers.h"
+#include "core/prompter.h"
 #include "core/trunking/talkgroup_ids.h"
 #include "gui/memory/bank_manager.h"
 #include "gui/platform/grid.h"
@@ -82,6 +83,8 @@ void TalkgroupDialog::buildUi()
     auto *top = new QVBoxLayout(this);
     m_tabs = new QTabBar;
     m_tabs->setObjectName(QStringLiteral("tabs"));
+    // All ten banks in sight: the window widens to its tabs rather than hiding two of them.
+    m_tabs->setUsesScrollButtons(false);
     for (int b = 0; b < RealBankCount; ++b)
         m_tabs->addTab(m_host.document().tab_caption(b));
     top->addWidget(m_tabs);
@@ -213,7 +216,10 @@ void TalkgroupDialog::buildUi()
     top->addLayout(buttons);
 
     connect(m_tabs, &QTabBar::currentChanged, this, &TalkgroupDialog::tabChanged);
-    connect(m_grid, &Grid::SelChange, this, &TalkgroupDialog::rowSelected);
+    connect(m_grid, &Grid::SelChange, this, [this] {
+        m_appendKeys = false;
+        rowSelected();
+    });
     connect(m_grid, &Grid::KeyDown, this, &TalkgroupDialog::gridKeyDown);
     connect(m_grid, &Grid::KeyPress, this, &TalkgroupDialog::gridKeyPress);
     connect(m_grid, &Grid::DblClick, this, &TalkgroupDialog::gridDoubleClick);
@@ -232,7 +238,8 @@ void TalkgroupDialog::buildUi()
     connect(editIds, &QPushButton::clicked, this, &TalkgroupDialog::editIds);
     connect(bankManager, &QPushButton::clicked, this, &TalkgroupDialog::openBankManager);
     connect(ok, &QPushButton::clicked, this, &TalkgroupDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &TalkgroupDialog::reject);
+    // Cancel says what it does; Escape (reject) asks first when something changed.
+    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 }
 
 int TalkgroupDialog::bankType(int bank) const
@@ -324,6 +331,29 @@ void TalkgroupDialog::accept()
     QDialog::accept();
 }
 
+void TalkgroupDialog::reject()
+{
+    leaveBank();
+    Memory trial = m_host.document().mem;
+    write_talkgroup_copy(m_copy, trial);
+    if (trial == m_host.document().mem) {
+        QDialog::reject();
+        return;
+    }
+    switch (
+        m_host.context().prompter.question(QStringLiteral("Keep the changes to the talkgroups?"),
+                                           windowTitle(), Prompter::YesNoCancel)) {
+    case Prompter::Yes:
+        accept();
+        break;
+    case Prompter::No:
+        QDialog::reject();
+        break;
+    default:
+        break;
+    }
+}
+
 void TalkgroupDialog::editIds()
 {
     commit();
@@ -410,6 +440,7 @@ void TalkgroupDialog::gridKeyDown(QKeyEvent *event, bool *handled)
             QString t = m_grid->Text();
             t.chop(1);
             m_grid->setText(t);
+            m_appendKeys = true; // correcting the cell: what follows is added to it
             rowSelected();
         }
         *handled = true;
@@ -460,7 +491,9 @@ void TalkgroupDialog::gridKeyPress(const QString &text, bool *handled)
     *handled = true;
     const QChar c = text.at(0);
     const int col = m_grid->Col();
-    const QString cell = m_grid->Text();
+    // As in the main grid, the first key typed into a cell replaces what it held.
+    const QString cell = m_appendKeys ? m_grid->Text() : QString();
+    m_appendKeys = true;
     if (col == ColId) {
         if (cell.size() <= 7 && id_char_allowed(bankType(m_bank), c))
             writeSelected(cell + c);

@@ -31,6 +31,7 @@ public:
     int currentBank() const { return m_bank; }
 
     void accept() override;
+    void reject() override;
 
     // The grid commands (buttons, popup menu and keys).
     void copySelection();
@@ -70,6 +71,7 @@ private:
     TalkgroupCopy m_copy;
     int m_bank = 0;
     bool m_updating = false;
+    bool m_appendKeys = false; // false: the next typed key replaces the current cell
 
     QTabBar *m_tabs = nullptr;
     Grid *m_grid = nullptr;

@@ -69,6 +69,9 @@ TrunkConfigDialog::TrunkConfigDialog(CommandHost &host, QWidget *parent)
 void TrunkConfigDialog::buildUi()
 {
     auto *top = new QVBoxLayout(this);
+    // The window takes the size of what the chosen type shows: it shrinks again when a panel or
+    // the custom fleet-map blocks are hidden, instead of keeping an empty band.
+    top->setSizeConstraint(QLayout::SetFixedSize);
 
     m_tabs = new QTabBar;
     m_tabs->setObjectName(QStringLiteral("tabs"));

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -113,8 +114,8 @@ void FrmImportRR::setUrlOpenerForTesting(std::function<void(const QUrl &)> opene
 }
 
 FrmImportRR::FrmImportRR(CommandHost &host, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_host(host), m_registry(host.context().registry),
-      m_passwords(PasswordStore::create()),
+    : QWidget(parent, Qt::Window), m_host(host), m_prompter(host.context().prompter, this),
+      m_registry(host.context().registry), m_passwords(PasswordStore::create()),
       m_http(std::make_unique<QtHttpTransport>(60000, 64ll * 1024 * 1024)),
       m_soap(std::make_unique<SoapClient>(configFor(host), m_http.get())), m_rr(*m_soap)
 {
@@ -210,6 +211,8 @@ void FrmImportRR::buildUi()
     m_list->setEnabled(false);
     m_viewList = new QPushButton(QStringLiteral("View"), this);
     m_viewList->setEnabled(false);
+    m_viewCounty->setAccessibleName(QStringLiteral("View County"));
+    m_viewList->setAccessibleName(QStringLiteral("View Agency"));
     QLabel *countyCaption = caption(QStringLiteral("County:"));
     browse->addWidget(caption(QStringLiteral("Country:")), 0, 0);
     browse->addWidget(m_country, 0, 1);
@@ -244,6 +247,8 @@ void FrmImportRR::buildUi()
     m_tree = new QTreeWidget(data);
     m_tgTree = new QTreeWidget(data);
     for (QTreeWidget *t : {m_tree, m_tgTree}) {
+        // The node texts are padded into columns: they line up only in a fixed-width font.
+        t->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         t->setHeaderHidden(true);
         t->setColumnCount(1);
         t->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -263,6 +268,11 @@ void FrmImportRR::buildUi()
     tgButtons->addWidget(tgUnselectAll);
     tgLayout->addLayout(tgButtons);
     m_tgPane->setVisible(false);
+    // Two trees and two pairs of buttons on one page: each named for what it holds.
+    m_tree->setAccessibleName(QStringLiteral("Sites and frequencies"));
+    m_tgTree->setAccessibleName(QStringLiteral("Talkgroups"));
+    tgSelectAll->setAccessibleName(QStringLiteral("Select All Talkgroups"));
+    tgUnselectAll->setAccessibleName(QStringLiteral("Unselect All Talkgroups"));
     m_counter = new QLabel(QStringLiteral("0 / 0"), data);
     QFont big = m_counter->font();
     big.setPointSize(big.pointSize() * 2);
@@ -558,7 +568,7 @@ void FrmImportRR::showClientMessages()
         return;
     }
     for (const QString &m : messages)
-        m_host.context().prompter.message(m, SoapClient::messageTitle());
+        m_prompter.message(m, SoapClient::messageTitle());
 }
 
 void FrmImportRR::setBusy(bool busy)
@@ -585,13 +595,13 @@ void FrmImportRR::autoConnect()
 {
     setStatus(QStringLiteral("Wait connecting."));
     onConnect();
-    if (!m_rr.loggedIn())
+    if (!m_rr.loggedIn() && !m_soap->loginRefused())
         m_retryTimer.start();
 }
 
 void FrmImportRR::onConnect()
 {
-    Prompter &prompter = m_host.context().prompter;
+    Prompter &prompter = m_prompter;
     if (m_user->text().isEmpty()) {
         prompter.message(QStringLiteral("Please enter your RadioReference.com user name."),
                          QString::fromLatin1(Caption));
@@ -612,7 +622,12 @@ void FrmImportRR::onConnect()
     setBusy(true);
     if (!m_soap->InitSoap()) {
         setBusy(false);
-        setStatus(QStringLiteral("INIT not ok, check firewall settings."));
+        if (m_soap->loginRefused()) {
+            // The same password would be refused again: no retry, and no firewall hint.
+            setStatus(QStringLiteral("Not connected."));
+        } else {
+            setStatus(QStringLiteral("INIT not ok, check firewall settings."));
+        }
         return;
     }
     const bool answered = m_rr.getUserData();
@@ -789,6 +804,7 @@ void FrmImportRR::onViewChosen(ImportView type)
     bool listEnabled = true;
     if (type == ImportView::TrunkSystems) {
         m_listCaption->setText(QStringLiteral("Trunk Systems:"));
+        m_viewList->setAccessibleName(QStringLiteral("View Trunk System"));
         const QList<RRTrsSummary> &systems =
             countyChosen ? m_rr.countyInfo.trsList : m_rr.stateInfo.trsList;
         QList<QPair<QString, int>> entries;
@@ -801,9 +817,11 @@ void FrmImportRR::onViewChosen(ImportView type)
     } else if (type == ImportView::Conventional) {
         listEnabled = false;
         m_listCaption->setText(QStringLiteral("Agency:"));
+        m_viewList->setAccessibleName(QStringLiteral("View Agency"));
         buildConventionalTree(m_rr.countyInfo.cats);
     } else {
         m_listCaption->setText(QStringLiteral("Agency:"));
+        m_viewList->setAccessibleName(QStringLiteral("View Agency"));
         const QList<RRAgencySummary> &agencies =
             countyChosen ? m_rr.countyInfo.agencyList : m_rr.stateInfo.agencyList;
         for (const RRAgencySummary &a : agencies)
@@ -1016,9 +1034,12 @@ void FrmImportRR::onImport()
     m_host.runTableCommand(QStringLiteral("Import"), [&](Memory &mem, int) {
         ImportSelection(mem, m_tables, view, m_system, o, outcome);
     });
-    Prompter &prompter = m_host.context().prompter;
+    Prompter &prompter = m_prompter;
     for (const ImportMessage &m : outcome.messages)
         prompter.message(m.text, m.title.isEmpty() ? QString::fromLatin1(Caption) : m.title);
+    // As the CSV import does: what went where, and what was left out and why.
+    if (view != ImportView::TrunkSystems)
+        prompter.message(outcome.conventionalReport(o.bank), QString::fromLatin1(Caption));
     if (o.nameChoice == BankNameChoice::AgencyName)
         m_agencyName->setText(outcome.agencyNameShown);
     if (o.nameChoice == BankNameChoice::Custom)

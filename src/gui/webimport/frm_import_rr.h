@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/prompter.h"
 #include "webimport/rr_import.h"
 #include "webimport/rr_service.h"
 #include "webimport/soap_client.h"
@@ -108,6 +109,7 @@ private:
     void savePassword();
 
     CommandHost &m_host;
+    WindowPrompter m_prompter; // the window's boxes stay over it
     RegistryStore &m_registry;
     std::unique_ptr<PasswordStore> m_passwords;
     std::unique_ptr<QtHttpTransport> m_http;
