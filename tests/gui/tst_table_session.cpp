@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUndoStack>
 
 using namespace jov;
@@ -241,6 +242,23 @@ private slots:
         const int steps = w.undoStack()->count();
         QVERIFY(!w.session().syncModel().recorded);
         QCOMPARE(w.undoStack()->count(), steps);
+    }
+
+    void everyNamedCommandExists()
+    {
+        // The ids features look their commands up by are the window's own: a renamed command
+        // shows here instead of stopping the program when a feature installs.
+        GuiFixture f;
+        MainWindow &w = f.start();
+        QFile header(QStringLiteral(JOV_TEST_SOURCE_DIR "/src/gui/shell/command_ids.h"));
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        const QRegularExpression named(QStringLiteral("QStringLiteral\\(\"(\\w+)\"\\)"));
+        int count = 0;
+        for (const auto &m : named.globalMatch(QString::fromUtf8(header.readAll()))) {
+            QVERIFY2(w.actionIds().contains(m.captured(1)), qPrintable(m.captured(1)));
+            ++count;
+        }
+        QCOMPARE(count, int(w.actionIds().size()));
     }
 
     void modifiedFollowsTheHistory()

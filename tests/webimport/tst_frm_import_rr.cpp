@@ -92,6 +92,7 @@ public:
     FileDialogs &fileDialogs() override { qFatal("not used by the import window"); }
     MemoryGridEditor *gridEditor() override { return nullptr; }
     QLabel *statusPanel(int) override { return nullptr; }
+    void show_bank(int bank) override { m_doc.currentBank = bank; }
     QAction *action(const QString &id) override
     {
         if (id != u"webservice")

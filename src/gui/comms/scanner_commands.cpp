@@ -19,9 +19,9 @@ void installScannerCommands(CommandHost &host)
     if (!ScannerCommands::available())
         return;
     auto *scanner = new ScannerCommands(host);
-    enableCommand(host, QStringLiteral("readScanner"), scanner,
+    enableCommand(host, cmd::ReadScanner, scanner,
                   [scanner] { scanner->readFromScanner(); });
-    enableCommand(host, QStringLiteral("sendScanner"), scanner,
+    enableCommand(host, cmd::SendScanner, scanner,
                   [scanner] { scanner->sendToScanner(); });
 }
 

@@ -7,7 +7,7 @@ namespace jov {
 
 void installCsvMapper(CommandHost &host)
 {
-    enableWindowCommand(host, QStringLiteral("importCsv"),
+    enableWindowCommand(host, cmd::ImportCsv,
                         [&host] { return new CsvMapperWindow(host, host.dialogParent()); });
 }
 

@@ -87,7 +87,7 @@ bool ExpCsvDialog::exportToFile()
 
 void installCsvExport(CommandHost &host)
 {
-    enableCommand(host, QStringLiteral("exportCsv"), host.dialogParent(), [&host] {
+    enableCommand(host, cmd::ExportCsv, host.dialogParent(), [&host] {
         host.session().commitGrid();
         ExpCsvDialog dialog(host, host.dialogParent());
         dialog.exec();

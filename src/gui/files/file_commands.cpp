@@ -44,10 +44,10 @@ QAction *recentAction(CommandHost &host, int index)
 FileCommands *installFileCommands(CommandHost &host)
 {
     auto *files = new FileCommands(host);
-    enableCommand(host, QStringLiteral("new"), files, [files] { files->fileNew(); });
-    enableCommand(host, QStringLiteral("open"), files, [files] { files->fileOpen(); });
-    enableCommand(host, QStringLiteral("save"), files, [files] { files->save(); });
-    enableCommand(host, QStringLiteral("saveAs"), files, [files] { files->saveAs(); });
+    enableCommand(host, cmd::New, files, [files] { files->fileNew(); });
+    enableCommand(host, cmd::Open, files, [files] { files->fileOpen(); });
+    enableCommand(host, cmd::Save, files, [files] { files->save(); });
+    enableCommand(host, cmd::SaveAs, files, [files] { files->saveAs(); });
     for (int i = 0; i < 4; ++i)
         QObject::connect(recentAction(host, i), &QAction::triggered, files,
                          [files, i] { files->openRecentFile(i); });
@@ -313,7 +313,7 @@ void FileCommands::reloadRecentMenu()
         a->setVisible(shown);
         any = any || shown;
     }
-    m_host.action(QStringLiteral("recentSeparator"))->setVisible(any);
+    m_host.action(cmd::RecentSeparator)->setVisible(any);
 }
 
 void FileCommands::openRecentFile(int index)

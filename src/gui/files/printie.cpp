@@ -186,7 +186,7 @@ void installPrinting(CommandHost &host)
     // One printer for the run, made when first needed (asking the system for its printers can
     // take a moment): the printer and settings chosen once stay chosen.
     auto printer = std::make_shared<std::unique_ptr<QPrinter>>();
-    enableCommand(host, QStringLiteral("print"), host.dialogParent(), [&host, printer] {
+    enableCommand(host, cmd::Print, host.dialogParent(), [&host, printer] {
         host.session().commitGrid();
         if (!*printer)
             *printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -18,12 +18,12 @@ namespace jov {
 HelpCommands *installHelp(CommandHost &host)
 {
     auto *help = new HelpCommands(host);
-    enableCommand(host, QStringLiteral("checkUpdates"), help,
+    enableCommand(host, cmd::CheckUpdates, help,
                   [help] { help->checkForUpdates(true); });
-    enableCommand(host, QStringLiteral("manual"), help, [help] { help->openManual(); });
-    enableCommand(host, QStringLiteral("shortcuts"), help,
+    enableCommand(host, cmd::Manual, help, [help] { help->openManual(); });
+    enableCommand(host, cmd::Shortcuts, help,
                   [help] { help->showKeyboardShortcuts(); });
-    enableCommand(host, QStringLiteral("about"), help, [help] { help->showAbout(); });
+    enableCommand(host, cmd::About, help, [help] { help->showAbout(); });
     return help;
 }
 

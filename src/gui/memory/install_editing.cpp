@@ -45,7 +45,7 @@ private:
     Prompter &prompter() const { return m_host.context().prompter; }
     int bank() const { return doc().currentBank; }
 
-    void on(const char *id, void (EditingCommands::*slot)());
+    void on(const QString &id, void (EditingCommands::*slot)());
 
     // "Are you sure?", unless the user works in expert mode.
     bool sure() const;
@@ -103,53 +103,53 @@ private:
     CommandHost &m_host;
 };
 
-void EditingCommands::on(const char *id, void (EditingCommands::*slot)())
+void EditingCommands::on(const QString &id, void (EditingCommands::*slot)())
 {
-    enableCommand(m_host, QLatin1String(id), this, [this, slot] { (this->*slot)(); });
+    enableCommand(m_host, id, this, [this, slot] { (this->*slot)(); });
 }
 
 void EditingCommands::install()
 {
-    on("cut", &EditingCommands::cut);
-    on("copy", &EditingCommands::copy);
-    on("paste", &EditingCommands::paste);
-    on("pasteFreqs", &EditingCommands::pasteFreqs);
-    on("delete", &EditingCommands::deleteCells);
-    on("cutLines", &EditingCommands::cutLines);
-    on("copyLines", &EditingCommands::copyLines);
-    on("pasteLines", &EditingCommands::pasteLines);
-    on("copyChannels", &EditingCommands::copyChannels);
-    on("copyBanks", &EditingCommands::copyBanks);
-    on("shiftUp", &EditingCommands::shiftUp);
-    on("shiftDown", &EditingCommands::shiftDown);
-    on("find", &EditingCommands::find);
-    on("replace", &EditingCommands::replace);
-    on("clearBank", &EditingCommands::clearBank);
-    on("clearLines", &EditingCommands::clearLines);
-    on("insertLine", &EditingCommands::insertLine);
-    on("removeEmpty", &EditingCommands::removeEmpty);
-    on("removeLines", &EditingCommands::removeLines);
-    on("clearLockout", &EditingCommands::clearLockout);
-    on("fillDown", &EditingCommands::fillDown);
-    on("fillSeries", &EditingCommands::fillSeries);
-    on("showEmptyStatus", &EditingCommands::showEmptyStatus);
-    on("dupCurrent", &EditingCommands::dupCurrent);
-    on("dupAll", &EditingCommands::dupAll);
-    on("removeDup", &EditingCommands::removeDup);
-    on("sortAsc", &EditingCommands::sortAsc);
-    on("sortDesc", &EditingCommands::sortDesc);
-    on("easyFill", &EditingCommands::easyFill);
-    on("checkData", &EditingCommands::checkData);
-    on("centerTags", &EditingCommands::centerTags);
-    on("justifyLeft", &EditingCommands::justifyLeft);
-    on("bankTags", &EditingCommands::bankTags);
-    on("defaultData", &EditingCommands::defaultData);
+    on(cmd::Cut, &EditingCommands::cut);
+    on(cmd::Copy, &EditingCommands::copy);
+    on(cmd::Paste, &EditingCommands::paste);
+    on(cmd::PasteFreqs, &EditingCommands::pasteFreqs);
+    on(cmd::Delete, &EditingCommands::deleteCells);
+    on(cmd::CutLines, &EditingCommands::cutLines);
+    on(cmd::CopyLines, &EditingCommands::copyLines);
+    on(cmd::PasteLines, &EditingCommands::pasteLines);
+    on(cmd::CopyChannels, &EditingCommands::copyChannels);
+    on(cmd::CopyBanks, &EditingCommands::copyBanks);
+    on(cmd::ShiftUp, &EditingCommands::shiftUp);
+    on(cmd::ShiftDown, &EditingCommands::shiftDown);
+    on(cmd::Find, &EditingCommands::find);
+    on(cmd::Replace, &EditingCommands::replace);
+    on(cmd::ClearBank, &EditingCommands::clearBank);
+    on(cmd::ClearLines, &EditingCommands::clearLines);
+    on(cmd::InsertLine, &EditingCommands::insertLine);
+    on(cmd::RemoveEmpty, &EditingCommands::removeEmpty);
+    on(cmd::RemoveLines, &EditingCommands::removeLines);
+    on(cmd::ClearLockout, &EditingCommands::clearLockout);
+    on(cmd::FillDown, &EditingCommands::fillDown);
+    on(cmd::FillSeries, &EditingCommands::fillSeries);
+    on(cmd::ShowEmptyStatus, &EditingCommands::showEmptyStatus);
+    on(cmd::DupCurrent, &EditingCommands::dupCurrent);
+    on(cmd::DupAll, &EditingCommands::dupAll);
+    on(cmd::RemoveDup, &EditingCommands::removeDup);
+    on(cmd::SortAsc, &EditingCommands::sortAsc);
+    on(cmd::SortDesc, &EditingCommands::sortDesc);
+    on(cmd::EasyFill, &EditingCommands::easyFill);
+    on(cmd::CheckData, &EditingCommands::checkData);
+    on(cmd::CenterTags, &EditingCommands::centerTags);
+    on(cmd::JustifyLeft, &EditingCommands::justifyLeft);
+    on(cmd::BankTags, &EditingCommands::bankTags);
+    on(cmd::DefaultData, &EditingCommands::defaultData);
 
     // The menu names Shift+Del for Clear Selected Lines; it works while the grid has the focus.
     auto *shiftDel = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete), grid());
     shiftDel->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shiftDel, &QShortcut::activated, this, [this] {
-        if (QAction *a = m_host.action(QStringLiteral("clearLines")); a && a->isEnabled())
+        if (QAction *a = m_host.action(cmd::ClearLines); a && a->isEnabled())
             a->trigger();
     });
 }

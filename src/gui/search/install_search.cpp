@@ -9,7 +9,7 @@ namespace jov {
 
 void installSearch(CommandHost &host)
 {
-    enableCommand(host, QStringLiteral("rangeEditor"), host.dialogParent(),
+    enableCommand(host, cmd::RangeEditor, host.dialogParent(),
                   [&host] { SearchRangeDialog::run(host); });
 }
 

@@ -45,6 +45,8 @@ public:
     virtual MemoryGridEditor *gridEditor() = 0;
     // The status bar panels 1..6.
     virtual QLabel *statusPanel(int number) = 0;
+    // Brings bank 0..10 on screen in the grid (Find goes to the bank of its hit).
+    virtual void show_bank(int bank) = 0;
     // A menu command by id (command_ids.h); an unknown id is a programming error.
     virtual QAction *action(const QString &id) = 0;
     // Save (Save As for an untitled table), as File › Save does; false when the file was not

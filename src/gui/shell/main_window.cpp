@@ -174,20 +174,20 @@ void MainWindow::buildMenus()
 
     // File
     m_fileMenu = menu(nullptr, QStringLiteral("&File"), QStringLiteral("fileMenu"));
-    addCommand(m_fileMenu, QStringLiteral("new"), QStringLiteral("&New"));
-    addCommand(m_fileMenu, QStringLiteral("open"), QStringLiteral("&Open"));
-    addCommand(m_fileMenu, QStringLiteral("save"), QStringLiteral("&Save"),
+    addCommand(m_fileMenu, cmd::New, QStringLiteral("&New"));
+    addCommand(m_fileMenu, cmd::Open, QStringLiteral("&Open"));
+    addCommand(m_fileMenu, cmd::Save, QStringLiteral("&Save"),
                QKeySequence(Qt::CTRL | Qt::Key_S));
-    addCommand(m_fileMenu, QStringLiteral("saveAs"), QStringLiteral("Save &As"));
+    addCommand(m_fileMenu, cmd::SaveAs, QStringLiteral("Save &As"));
     m_fileMenu->addSeparator();
     QMenu *import = menu(m_fileMenu, QStringLiteral("&Import"), QStringLiteral("importMenu"));
-    addCommand(import, QStringLiteral("importCsv"), QStringLiteral("Import &CSV File"));
-    addCommand(m_fileMenu, QStringLiteral("exportCsv"), QStringLiteral("&Export CSV Data"));
+    addCommand(import, cmd::ImportCsv, QStringLiteral("Import &CSV File"));
+    addCommand(m_fileMenu, cmd::ExportCsv, QStringLiteral("&Export CSV Data"));
     m_fileMenu->addSeparator();
-    addCommand(m_fileMenu, QStringLiteral("print"), QStringLiteral("&Print..."));
+    addCommand(m_fileMenu, cmd::Print, QStringLiteral("&Print..."));
     // The recent-file list: a separator and four items, shown when they hold a file.
     QAction *recentSeparator = m_fileMenu->addSeparator();
-    recentSeparator->setObjectName(QStringLiteral("recentSeparator"));
+    recentSeparator->setObjectName(cmd::RecentSeparator);
     recentSeparator->setVisible(false);
     m_actions.insert(recentSeparator->objectName(), recentSeparator);
     for (int i = 0; i < 4; ++i) {
@@ -197,54 +197,54 @@ void MainWindow::buildMenus()
     }
     m_fileMenu->addSeparator();
     m_exitAction =
-        addCommand(m_fileMenu, QStringLiteral("exit"), QStringLiteral("E&xit"), {}, true);
+        addCommand(m_fileMenu, cmd::Exit, QStringLiteral("E&xit"), {}, true);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
 
     // Edit
     QMenu *edit = menu(nullptr, QStringLiteral("&Edit"), QStringLiteral("editMenu"));
-    connect(addCommand(edit, QStringLiteral("undo"), QStringLiteral("&Undo"),
+    connect(addCommand(edit, cmd::Undo, QStringLiteral("&Undo"),
                        QKeySequence(Qt::CTRL | Qt::Key_Z), true),
             &QAction::triggered, this, &MainWindow::undo);
-    QAction *redoAction = addCommand(edit, QStringLiteral("redo"), QStringLiteral("&Redo"),
+    QAction *redoAction = addCommand(edit, cmd::Redo, QStringLiteral("&Redo"),
                                      QKeySequence(Qt::CTRL | Qt::Key_Y));
     connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
     connect(m_session->undoStack(), &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("cut"), QStringLiteral("Cu&t"),
+    addCommand(edit, cmd::Cut, QStringLiteral("Cu&t"),
                QKeySequence(Qt::CTRL | Qt::Key_X));
-    addCommand(edit, QStringLiteral("copy"), QStringLiteral("&Copy"),
+    addCommand(edit, cmd::Copy, QStringLiteral("&Copy"),
                QKeySequence(Qt::CTRL | Qt::Key_C));
-    addCommand(edit, QStringLiteral("paste"), QStringLiteral("&Paste"),
+    addCommand(edit, cmd::Paste, QStringLiteral("&Paste"),
                QKeySequence(Qt::CTRL | Qt::Key_V));
-    addCommand(edit, QStringLiteral("pasteFreqs"), QStringLiteral("Paste Frequencies"));
-    addCommand(edit, QStringLiteral("delete"),
+    addCommand(edit, cmd::PasteFreqs, QStringLiteral("Paste Frequencies"));
+    addCommand(edit, cmd::Delete,
                QStringLiteral("&Delete                              Del"));
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("cutLines"), QStringLiteral("Cut Line(s)"));
-    addCommand(edit, QStringLiteral("copyLines"), QStringLiteral("Copy Line(s)"));
-    addCommand(edit, QStringLiteral("pasteLines"), QStringLiteral("Paste Line(s)"));
+    addCommand(edit, cmd::CutLines, QStringLiteral("Cut Line(s)"));
+    addCommand(edit, cmd::CopyLines, QStringLiteral("Copy Line(s)"));
+    addCommand(edit, cmd::PasteLines, QStringLiteral("Paste Line(s)"));
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("copyChannels"),
+    addCommand(edit, cmd::CopyChannels,
                QStringLiteral("Copy/Move/Swap Memory C&hannels"));
-    addCommand(edit, QStringLiteral("copyBanks"), QStringLiteral("Copy/Move/Swap Memory &Banks"));
+    addCommand(edit, cmd::CopyBanks, QStringLiteral("Copy/Move/Swap Memory &Banks"));
     edit->addSeparator();
     // Ctrl+U / Ctrl+D shift the channel, as the grid and the keyboard help have it; Fill Down
     // keeps its menu item without a key, so each key means one thing.
-    addCommand(edit, QStringLiteral("shiftUp"), QStringLiteral("Shift Channel Up"),
+    addCommand(edit, cmd::ShiftUp, QStringLiteral("Shift Channel Up"),
                QKeySequence(Qt::CTRL | Qt::Key_U));
-    addCommand(edit, QStringLiteral("shiftDown"), QStringLiteral("Shift Channel Down"),
+    addCommand(edit, cmd::ShiftDown, QStringLiteral("Shift Channel Down"),
                QKeySequence(Qt::CTRL | Qt::Key_D));
     edit->addSeparator();
-    connect(addCommand(edit, QStringLiteral("selectAll"), QStringLiteral("Select &All"),
+    connect(addCommand(edit, cmd::SelectAll, QStringLiteral("Select &All"),
                        QKeySequence(Qt::CTRL | Qt::Key_A), true),
             &QAction::triggered, this, &MainWindow::selectAll);
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("find"), QStringLiteral("&Find..."),
+    addCommand(edit, cmd::Find, QStringLiteral("&Find..."),
                QKeySequence(Qt::CTRL | Qt::Key_F));
-    addCommand(edit, QStringLiteral("replace"), QStringLiteral("Replace"),
+    addCommand(edit, cmd::Replace, QStringLiteral("Replace"),
                QKeySequence(Qt::CTRL | Qt::Key_R));
     edit->addSeparator();
-    addCommand(edit, QStringLiteral("clearBank"), QStringLiteral("C&lear Current Bank"));
+    addCommand(edit, cmd::ClearBank, QStringLiteral("C&lear Current Bank"));
 
     // View
     m_viewMenu = menu(nullptr, QStringLiteral("&View"), QStringLiteral("viewMenu"));
@@ -261,66 +261,66 @@ void MainWindow::buildMenus()
     }
     m_viewBankActions.first()->setChecked(true);
     m_viewMenu->addSeparator();
-    connect(addCommand(m_viewMenu, QStringLiteral("resetWidth"),
+    connect(addCommand(m_viewMenu, cmd::ResetWidth,
                        QStringLiteral("Reset Table Width"), {}, true),
             &QAction::triggered, this,
             [this] { m_editor->setColumnWidths(m_editor->defaultColumnWidths()); });
 
     // Options
     QMenu *options = menu(nullptr, QStringLiteral("&Options"), QStringLiteral("optionsMenu"));
-    addCommand(options, QStringLiteral("clearLines"),
+    addCommand(options, cmd::ClearLines,
                QStringLiteral("&Clear Selected Lines          Shift Del"));
-    addCommand(options, QStringLiteral("insertLine"), QStringLiteral("&Insert Empty Line"));
-    addCommand(options, QStringLiteral("removeEmpty"), QStringLiteral("Remove &All Empty Lines"));
-    addCommand(options, QStringLiteral("removeLines"), QStringLiteral("&Remove Selected Lines  "));
+    addCommand(options, cmd::InsertLine, QStringLiteral("&Insert Empty Line"));
+    addCommand(options, cmd::RemoveEmpty, QStringLiteral("Remove &All Empty Lines"));
+    addCommand(options, cmd::RemoveLines, QStringLiteral("&Remove Selected Lines  "));
     options->addSeparator();
-    addCommand(options, QStringLiteral("clearLockout"),
+    addCommand(options, cmd::ClearLockout,
                QStringLiteral("Clear All &Lockout Channels"));
     options->addSeparator();
-    addCommand(options, QStringLiteral("fillDown"), QStringLiteral("&Fill Down"));
-    addCommand(options, QStringLiteral("fillSeries"), QStringLiteral("Fill Series"),
+    addCommand(options, cmd::FillDown, QStringLiteral("&Fill Down"));
+    addCommand(options, cmd::FillSeries, QStringLiteral("Fill Series"),
                QKeySequence(Qt::CTRL | Qt::Key_T));
     options->addSeparator();
-    addCommand(options, QStringLiteral("showEmptyStatus"),
+    addCommand(options, cmd::ShowEmptyStatus,
                QStringLiteral("Show Bank Empty Status"));
     QMenu *dup =
         menu(options, QStringLiteral("Find &Duplicate Channels"), QStringLiteral("duplicateMenu"));
-    addCommand(dup, QStringLiteral("dupCurrent"), QStringLiteral("in Current Bank"));
-    addCommand(dup, QStringLiteral("dupAll"), QStringLiteral("in All Banks"));
-    addCommand(options, QStringLiteral("removeDup"), QStringLiteral("Remove D&uplicate Channels"));
+    addCommand(dup, cmd::DupCurrent, QStringLiteral("in Current Bank"));
+    addCommand(dup, cmd::DupAll, QStringLiteral("in All Banks"));
+    addCommand(options, cmd::RemoveDup, QStringLiteral("Remove D&uplicate Channels"));
     QMenu *sort = menu(options, QStringLiteral("&Sort by Frequency "), QStringLiteral("sortMenu"));
-    addCommand(sort, QStringLiteral("sortAsc"), QStringLiteral("&Ascending"));
-    addCommand(sort, QStringLiteral("sortDesc"), QStringLiteral("&Descending"));
+    addCommand(sort, cmd::SortAsc, QStringLiteral("&Ascending"));
+    addCommand(sort, cmd::SortDesc, QStringLiteral("&Descending"));
     options->addSeparator();
-    addCommand(options, QStringLiteral("easyFill"), QStringLiteral("&Easy Fill"));
-    addCommand(options, QStringLiteral("checkData"), QStringLiteral("Chec&k Data In Table"));
+    addCommand(options, cmd::EasyFill, QStringLiteral("&Easy Fill"));
+    addCommand(options, cmd::CheckData, QStringLiteral("Chec&k Data In Table"));
     QMenu *tags = menu(options, QStringLiteral("Table Tags Options"), QStringLiteral("tagsMenu"));
-    addCommand(tags, QStringLiteral("centerTags"), QStringLiteral("Center Memory Tags"));
-    addCommand(tags, QStringLiteral("justifyLeft"), QStringLiteral("Justify Left"));
+    addCommand(tags, cmd::CenterTags, QStringLiteral("Center Memory Tags"));
+    addCommand(tags, cmd::JustifyLeft, QStringLiteral("Justify Left"));
 
     // Scanner
     m_scannerMenu = menu(nullptr, scannerCaption(), QStringLiteral("scannerMenu"));
-    addCommand(m_scannerMenu, QStringLiteral("readScanner"),
+    addCommand(m_scannerMenu, cmd::ReadScanner,
                QStringLiteral("&Read Data From Scanner"), QKeySequence(Qt::Key_F5));
-    addCommand(m_scannerMenu, QStringLiteral("sendScanner"),
+    addCommand(m_scannerMenu, cmd::SendScanner,
                QStringLiteral("&Send Data To Scanner"), QKeySequence(Qt::Key_F6));
 
     QMenu *internet = menu(nullptr, QStringLiteral("Internet"), QStringLiteral("internetMenu"));
-    addCommand(internet, QStringLiteral("webservice"), QStringLiteral("RadioReference Webservice"));
+    addCommand(internet, cmd::Webservice, QStringLiteral("RadioReference Webservice"));
     QMenu *trunk = menu(nullptr, QStringLiteral("&Trunk"), QStringLiteral("trunkMenu"));
-    addCommand(trunk, QStringLiteral("talkgroups"), QStringLiteral("Talkgroups"));
-    addCommand(trunk, QStringLiteral("trunkSettings"), QStringLiteral("&System Settings"));
+    addCommand(trunk, cmd::Talkgroups, QStringLiteral("Talkgroups"));
+    addCommand(trunk, cmd::TrunkSettings, QStringLiteral("&System Settings"));
     QMenu *search = menu(nullptr, QStringLiteral("Sea&rch"), QStringLiteral("searchMenu"));
-    addCommand(search, QStringLiteral("rangeEditor"), QStringLiteral("&Range Editor"));
+    addCommand(search, cmd::RangeEditor, QStringLiteral("&Range Editor"));
     QMenu *setup = menu(nullptr, QStringLiteral("&Setup"), QStringLiteral("setupMenu"));
-    addCommand(setup, QStringLiteral("bankTags"), QStringLiteral("&Bank Tags"));
-    addCommand(setup, QStringLiteral("defaultData"), QStringLiteral("Setup &Default Data"));
+    addCommand(setup, cmd::BankTags, QStringLiteral("&Bank Tags"));
+    addCommand(setup, cmd::DefaultData, QStringLiteral("Setup &Default Data"));
 
     QMenu *help = menu(nullptr, QStringLiteral("&Help"), QStringLiteral("helpMenu"));
-    addCommand(help, QStringLiteral("checkUpdates"), QStringLiteral("Check for updates"));
-    addCommand(help, QStringLiteral("manual"), QStringLiteral("Read User Manual"));
-    addCommand(help, QStringLiteral("shortcuts"), QStringLiteral("&Keyboard Shortcuts"));
-    addCommand(help, QStringLiteral("about"), QStringLiteral("&About"));
+    addCommand(help, cmd::CheckUpdates, QStringLiteral("Check for updates"));
+    addCommand(help, cmd::Manual, QStringLiteral("Read User Manual"));
+    addCommand(help, cmd::Shortcuts, QStringLiteral("&Keyboard Shortcuts"));
+    addCommand(help, cmd::About, QStringLiteral("&About"));
 }
 
 QAction *MainWindow::mirror(QAction *source, const QIcon &icon, const QString &text, QObject *owner)
@@ -626,9 +626,9 @@ void MainWindow::updateUndoCaptions()
 {
     const QUndoStack *stack = m_session->undoStack();
     const QString u = stack->undoText(), r = stack->redoText();
-    m_actions.value(QStringLiteral("undo"))
+    m_actions.value(cmd::Undo)
         ->setText(u.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + u);
-    m_actions.value(QStringLiteral("redo"))
+    m_actions.value(cmd::Redo)
         ->setText(r.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + r);
 }
 

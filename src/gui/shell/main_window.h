@@ -86,7 +86,7 @@ public:
     void vultabel2();
     // The grid's pending edits as one step (nothing when the user changed no cell since the draw).
     void commit_bank() { m_session->commitGrid(); }
-    void show_bank(int bank);
+    void show_bank(int bank) override;
     // Tab captions and View items from the bank names ("1: " + name; the Dummy tab its name).
     void updateBankCaptions();
     void showPlainBankCaptions() override;

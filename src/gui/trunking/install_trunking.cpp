@@ -10,9 +10,9 @@ namespace jov {
 
 void installTrunking(CommandHost &host)
 {
-    enableCommand(host, QStringLiteral("trunkSettings"), host.dialogParent(),
+    enableCommand(host, cmd::TrunkSettings, host.dialogParent(),
                   [&host] { TrunkConfigDialog::run(host); });
-    enableCommand(host, QStringLiteral("talkgroups"), host.dialogParent(),
+    enableCommand(host, cmd::Talkgroups, host.dialogParent(),
                   [&host] { TalkgroupDialog::run(host); });
 }
 

@@ -8,7 +8,7 @@ namespace jov {
 void installWebImport(CommandHost &host)
 {
     // Modeless beside the main window; it deletes itself when closed.
-    enableWindowCommand(host, QStringLiteral("webservice"),
+    enableWindowCommand(host, cmd::Webservice,
                         [&host] { return new FrmImportRR(host, host.dialogParent()); });
 }
 
