@@ -548,7 +548,7 @@ void MainWindow::startUp()
     m_editor->setStartingUp(false);
     m_panels[2]->setText(QStringLiteral("Bank 1"));
     m_editor->renumber();
-    memtabel()->setSelection(1, 1, 1, 1);
+    memtabel()->selectCells(1, 1, 1, 1);
     m_editor->showFreqEditorForFirstChannel();
     m_editor->updateStatus();
     vultabel2();
@@ -752,7 +752,7 @@ void MainWindow::show_bank(int bank)
     m_panels[2]->setText(bank == DummyBank ? QStringLiteral("Dummy Bank")
                                            : QStringLiteral("Bank %1").arg(bank + 1));
     m_editor->renumber();
-    grid->setSelection(1, 1, 1, 1);
+    grid->selectCells(1, 1, 1, 1);
     grid->scrollToTop();
     grid->setLeftCol(1);
     m_editor->updateStatus();
