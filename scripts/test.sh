@@ -8,4 +8,7 @@ cd "$root/build"
 # Every test must pass at its first run, except those that time real serial traffic (label
 # "timed"): they may miss a deadline on a busy machine and get one retry.
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -LE timed "$@"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -L timed --repeat until-pass:2 "$@"
+# JOV_SKIP_TIMED=1 leaves them out: CI runs them once, in the sanitizer run (scripts/test-sanitize.sh).
+if [ -z "${JOV_SKIP_TIMED:-}" ]; then
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 -L timed --repeat until-pass:2 "$@"
+fi

@@ -8,11 +8,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -341,6 +343,32 @@ private slots:
         const WindowPlacement p = read_window_dat(f.settingsFile(QStringLiteral("window.dat")));
         QCOMPARE(QList<int>({p.left, p.top, p.width, p.height, p.state}),
                  QList<int>({1500, 1200, 12000, 6000, 0}));
+    }
+
+    void damagedPlacementComesBackOnScreen_data()
+    {
+        QTest::addColumn<QByteArray>("windowDat");
+        QTest::newRow("off every screen") << QByteArray(" 99999999 \r\n 99999999 \r\n 9000 \r\n 6000 \r\n 0 \r\n");
+        QTest::newRow("left near the largest number")
+            << QByteArray(" 2147483641 \r\n 1200 \r\n 9000 \r\n 6000 \r\n 0 \r\n");
+        QTest::newRow("largest size")
+            << QByteArray(" 20000000000 \r\n 0 \r\n 2147483647 \r\n 2147483647 \r\n 0 \r\n");
+    }
+    void damagedPlacementComesBackOnScreen()
+    {
+        QFETCH(QByteArray, windowDat);
+        GuiFixture f;
+        f.folders.create();
+        writeFile(f.settingsFile(QStringLiteral("window.dat")), windowDat);
+        MainWindow &w = f.start();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(!(w.windowState() & Qt::WindowMaximized));
+        QVERIFY(screen.contains(w.geometry().topLeft()));
+        QVERIFY(w.width() <= screen.width() && w.height() <= screen.height());
+        // Shutdown writes the place it was put at, so the next start finds it there too.
+        QVERIFY(w.close());
+        const WindowPlacement p = read_window_dat(f.settingsFile(QStringLiteral("window.dat")));
+        QVERIFY(screen.contains(QPoint(Grid::toPixels(p.left), Grid::toPixels(p.top))));
     }
 
     void shutdownCancelKeepsWindowAndData()

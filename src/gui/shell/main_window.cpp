@@ -15,6 +15,7 @@
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
 #include "gui/platform/icons.h"
+#include "gui/platform/window_placement.h"
 #include "gui/shell/bank_tab_strip.h"
 #include "gui/shell/install_features.h"
 #include "gui/shell/table_step.h"
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
@@ -566,9 +568,14 @@ void MainWindow::applyWindowPlacement()
         setWindowState(Qt::WindowMaximized);
         return;
     }
-    // Written and read as the same rectangle, so the window keeps its place from run to run.
-    setGeometry(Grid::toPixels(p.left), Grid::toPixels(p.top), qMax(200, Grid::toPixels(p.width)),
-                qMax(150, Grid::toPixels(p.height)));
+    // Written and read as the same rectangle, so the window keeps its place from run to run;
+    // a place off every screen (a screen since removed, a damaged file) comes back onto one.
+    const QRect wanted(Grid::toPixels(p.left), Grid::toPixels(p.top),
+                       qMax(200, Grid::toPixels(p.width)), qMax(150, Grid::toPixels(p.height)));
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    setGeometry(on_a_screen(wanted, screens));
     setWindowState(p.state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
