@@ -67,9 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         qsizetype at = 0;
         while (at < first.size() && at < second.size() && first[at] == second[at])
             ++at;
-        std::fprintf(stderr, "second file differs at byte %lld: %s | %s\n", (long long)at,
-                     first.mid(qMax<qsizetype>(0, at - 40), 80).toPercentEncoding(" ,.\"").constData(),
-                     second.mid(qMax<qsizetype>(0, at - 40), 80).toPercentEncoding(" ,.\"").constData());
+        std::fprintf(
+            stderr, "second file differs at byte %lld: %s | %s\n", (long long)at,
+            first.mid(qMax<qsizetype>(0, at - 40), 80).toPercentEncoding(" ,.\"").constData(),
+            second.mid(qMax<qsizetype>(0, at - 40), 80).toPercentEncoding(" ,.\"").constData());
         std::abort();
     }
     return 0;

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const jov::RegistryStore store = jov::RegistryStore::onFile(path);
     for (const char *name : {"timeout", "csvwidth", "csvleft", "scanmodel", "delay1"}) {
-        const QString v = store.read_registry_value(QString::fromLatin1(name), QStringLiteral("0x"));
+        const QString v =
+            store.read_registry_value(QString::fromLatin1(name), QStringLiteral("0x"));
         (void)jov::int_value(v);
     }
     const int ms = jov::service_timeout_ms(store.read_int(QStringLiteral("timeout"), 30), 30000);

@@ -1,7 +1,7 @@
 // The service description parser, fed as the cache file is read back: through join_cache_lines.
+#include "fuzz_common.h"
 #include "webimport/soap_client.h"
 #include "webimport/wsdl_model.h"
-#include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

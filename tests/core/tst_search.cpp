@@ -26,16 +26,16 @@ void TestSearch::delimitedValues_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<int>("limit");
-    QTest::newRow("plain line") << QByteArray("118,137,Air\r\n")
-                                << QStringList{"118", "137", "Air"} << -1;
+    QTest::newRow("plain line") << QByteArray("118,137,Air\r\n") << QStringList{"118", "137", "Air"}
+                                << -1;
     QTest::newRow("blanks around")
         << QByteArray("  118 , 137 ,  Air band  \n") << QStringList{"118", "137", "Air band"} << -1;
     QTest::newRow("quoted comma") << QByteArray("1,2,\"Fire, Police\" \r\n3,4,x")
                                   << QStringList{"1", "2", "Fire, Police", "3", "4", "x"} << -1;
     QTest::newRow("values across lines")
         << QByteArray("1\r\n2\r\nname\r\n") << QStringList{"1", "2", "name"} << -1;
-    QTest::newRow("blank lines skipped")
-        << QByteArray("1,2,a\r\n\r\n   \r\n3,4,b") << QStringList{"1", "2", "a", "3", "4", "b"} << -1;
+    QTest::newRow("blank lines skipped") << QByteArray("1,2,a\r\n\r\n   \r\n3,4,b")
+                                         << QStringList{"1", "2", "a", "3", "4", "b"} << -1;
     QTest::newRow("empty values") << QByteArray("1,,\r\n") << QStringList{"1", "", ""} << -1;
     QTest::newRow("latin-1 name") << QByteArray("1,2,Caf\xe9")
                                   << QStringList{"1", "2", QString::fromLatin1("Caf\xe9")} << -1;

@@ -151,12 +151,13 @@ void TestRRCli::echoedPasswordIsMasked()
     QStringList args = common();
     args[args.indexOf(m_passwordFile)] = file;
     m_service.echoRefusedLogin = true;
-    const jovtest::CliRun r = jovtest::run_cli_bytes(args + QStringList{QStringLiteral("getUserData")});
+    const jovtest::CliRun r =
+        jovtest::run_cli_bytes(args + QStringList{QStringLiteral("getUserData")});
     m_service.echoRefusedLogin = false;
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains("Invalid login for password ********"), r.err.constData());
-    for (const QByteArray &form : {wrong.toUtf8(), QByteArray("s3cr&amp;t&lt;pw"),
-                                   QUrl::toPercentEncoding(wrong)})
+    for (const QByteArray &form :
+         {wrong.toUtf8(), QByteArray("s3cr&amp;t&lt;pw"), QUrl::toPercentEncoding(wrong)})
         QVERIFY2(!r.err.contains(form) && !r.out.contains(form), r.err.constData());
 }
 

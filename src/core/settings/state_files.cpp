@@ -1,9 +1,9 @@
 #include "core/settings/state_files.h"
 
+#include "core/files/safe_write.h"
 #include "core/memory/numbers.h"
 #include "core/settings/setting_ranges.h"
 #include "core/settings/settings.h"
-#include "core/files/safe_write.h"
 
 #include <QFile>
 
