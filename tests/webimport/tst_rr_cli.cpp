@@ -148,6 +148,9 @@ void TestRRCli::echoedPasswordIsMasked()
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(wrong.toUtf8() + "\n");
     f.close();
+    // A first call with the right password leaves the service description in the cache: the
+    // description is fetched with the login, which the wrong password would not pass.
+    QCOMPARE(jovtest::run_cli_bytes(common() + QStringList{QStringLiteral("getUserData")}).code, 0);
     QStringList args = common();
     args[args.indexOf(m_passwordFile)] = file;
     m_service.echoRefusedLogin = true;
