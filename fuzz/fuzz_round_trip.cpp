@@ -1,6 +1,8 @@
-// The channel data file's round trip: a memory image made from the input is written, read back
-// and written again. The second file must be the first byte for byte: whatever the writer cleans,
-// it cleans once, and the reader gets back every value written.
+// The channel data file's round trip: a memory image made from the input is written and read
+// back; the reader fills in what a file leaves empty (an unset search range reads as 0000.0000),
+// so from there on the image must go round unchanged: written, read and written again, the file
+// is the same bytes. Whatever the writer cleans, it cleans once, and the reader gets back every
+// value written.
 #include "fuzz_common.h"
 
 #include <algorithm>
@@ -55,14 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     jov::Memory mem;
     fill(mem, data, size);
-    const QByteArray first = jov::channel_file_bytes(mem);
-    jov::Memory again;
-    const jov::ReadResult r = jov::read_channel_bytes(first, again);
-    if (!r.ok) {
-        std::fprintf(stderr, "written file does not open: %s\n", qPrintable(r.message()));
-        std::abort();
-    }
-    const QByteArray second = jov::channel_file_bytes(again);
+    const auto readBack = [](const QByteArray &file) {
+        jov::Memory read;
+        const jov::ReadResult r = jov::read_channel_bytes(file, read);
+        if (!r.ok) {
+            std::fprintf(stderr, "written file does not open: %s\n", qPrintable(r.message()));
+            std::abort();
+        }
+        return read;
+    };
+    const QByteArray first = jov::channel_file_bytes(readBack(jov::channel_file_bytes(mem)));
+    const QByteArray second = jov::channel_file_bytes(readBack(first));
     if (second != first) {
         qsizetype at = 0;
         while (at < first.size() && at < second.size() && first[at] == second[at])
