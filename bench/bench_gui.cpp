@@ -102,7 +102,7 @@ int screenshot(const char *path)
     fillBank(*w, 4, 4);
     w->vultabel2();
     const int tagCol = w->gridEditor()->columnOfField(FieldTag);
-    w->memtabel()->setSelection(3, tagCol, 5, tagCol);
+    w->memtabel()->selectCells(3, tagCol, 5, tagCol);
     QCoreApplication::processEvents();
     const bool ok = w->grab().save(QString::fromLocal8Bit(path));
     return ok ? 0 : 1;

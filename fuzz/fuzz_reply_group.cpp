@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     jov::Memory mem;
     mem.banks[0].trunkType = QString::number(data[0] % 10);
     jov::apply_read(mem, replies);
-    jovfuzz::savedFileOpens(mem);
+    // Writing and reopening a whole memory image is most of a run's time: a sample gets it.
+    if (jovfuzz::sampled(data, size))
+        jovfuzz::savedFileOpens(mem);
     jov::filter_ids(*replies.groups[3], mem);
     return 0;
 }

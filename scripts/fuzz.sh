@@ -30,6 +30,9 @@ seeds_for() {
   case "$1" in
     fuzz_soap_reply) echo "$root/tests/fixtures/rr-service/replies" ;;
     fuzz_wsdl) echo "$root/tests/fixtures/rr-service" ;;
+    fuzz_round_trip) echo "$root/fuzz/corpus/channel_file" ;;
+    fuzz_csv_mapper) echo "$root/tests/fixtures/csvmapper" ;;
+    fuzz_search_presets) echo "$root/data" ;;
   esac
 }
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
@@ -43,6 +46,7 @@ for t in "${targets[@]}"; do
   dict=()
   dictfile="$root/fuzz/dict/$name.dict"
   [[ "$name" == reply_* ]] && dictfile="$root/fuzz/dict/replies.dict"
+  [[ "$name" == round_trip ]] && dictfile="$root/fuzz/dict/channel_file.dict"
   [ -f "$dictfile" ] && dict=(-dict="$dictfile")
   extra=$(seeds_for "$t")
   echo "fuzz: $t for ${seconds}s"

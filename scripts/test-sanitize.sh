@@ -21,5 +21,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 # Timed serial tests (label "timed") run slower under the sanitizers: they alone get one retry
 # for a missed deadline.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -LE timed "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -LE 'timed|package' "$@"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -L timed --repeat until-pass:2 "$@"

@@ -150,9 +150,4 @@ public:
     }
 };
 
-// Collects messages for a caller without any window (the command-line tool prints them).
-class SilentPrompter : public ScriptedPrompter
-{
-};
-
 } // namespace jov

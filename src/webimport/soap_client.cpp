@@ -76,9 +76,11 @@ QString SoapClient::traceFile() const
     return m_config.documentsFolder + QStringLiteral("/soaplog.txt");
 }
 
+// Messages are shown in a window or printed by the command line: a server that echoes the
+// password in its fault text must not put it on the screen either.
 void SoapClient::message(const QString &text)
 {
-    m_messages << text;
+    m_messages << redact(text);
 }
 
 // The password never reaches a log: wherever it would be written, the mask stands instead.

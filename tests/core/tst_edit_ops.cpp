@@ -455,9 +455,9 @@ void TestEditOps::managerLists()
     QCOMPARE(all[1099], QStringLiteral("Dummy - 1100 : Empty"));
     int b = -1, c = -1;
     channel_of_list_position(1099, 1, true, &b, &c);
-    QCOMPARE(QPair(b, c), QPair(DummyBank, 100));
+    QCOMPARE(std::pair(b, c), std::pair(DummyBank, 100));
     channel_of_list_position(4, 7, false, &b, &c);
-    QCOMPARE(QPair(b, c), QPair(7, 5));
+    QCOMPARE(std::pair(b, c), std::pair(7, 5));
 
     const QStringList banks = bank_list_items(m);
     QCOMPARE(banks.size(), 11);
@@ -515,7 +515,7 @@ void TestEditOps::find()
     FindHit h = find_next(m, q, 0);
     QCOMPARE(h.channelNumber(), 401);
     h = find_next(m, q, h.position);
-    QCOMPARE(QPair(h.bank, h.channel), QPair(6, 100));
+    QCOMPARE(std::pair(h.bank, h.channel), std::pair(6, 100));
     QCOMPARE(h.channelNumber(), 700);
     h = find_next(m, q, h.position); // the Dummy bank is outside "All Banks": back to the start
     QCOMPARE(h.position, 0);
@@ -551,7 +551,7 @@ void TestEditOps::replaceTags()
 
     r = tag_replacements(m, QStringLiteral("FIRE"), QStringLiteral("F"), true, 0);
     QCOMPARE(r.size(), 1); // bank 10 only; the Dummy bank is not part of "All Banks"
-    QCOMPARE(QPair(r[0].bank, r[0].tag), QPair(9, QStringLiteral("F 9")));
+    QCOMPARE(std::pair(r[0].bank, r[0].tag), std::pair(9, QStringLiteral("F 9")));
     QVERIFY(tag_replacements(m, QString(), QStringLiteral("x"), true, 0).isEmpty());
 }
 

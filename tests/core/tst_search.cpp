@@ -25,26 +25,35 @@ void TestSearch::delimitedValues_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("values");
-    QTest::newRow("plain line") << QByteArray("118,137,Air\r\n")
-                                << QStringList{"118", "137", "Air"};
+    QTest::addColumn<int>("limit");
+    QTest::newRow("plain line") << QByteArray("118,137,Air\r\n") << QStringList{"118", "137", "Air"}
+                                << -1;
     QTest::newRow("blanks around")
-        << QByteArray("  118 , 137 ,  Air band  \n") << QStringList{"118", "137", "Air band"};
+        << QByteArray("  118 , 137 ,  Air band  \n") << QStringList{"118", "137", "Air band"} << -1;
     QTest::newRow("quoted comma") << QByteArray("1,2,\"Fire, Police\" \r\n3,4,x")
-                                  << QStringList{"1", "2", "Fire, Police", "3", "4", "x"};
+                                  << QStringList{"1", "2", "Fire, Police", "3", "4", "x"} << -1;
     QTest::newRow("values across lines")
-        << QByteArray("1\r\n2\r\nname\r\n") << QStringList{"1", "2", "name"};
-    QTest::newRow("blank lines skipped")
-        << QByteArray("1,2,a\r\n\r\n   \r\n3,4,b") << QStringList{"1", "2", "a", "3", "4", "b"};
-    QTest::newRow("empty values") << QByteArray("1,,\r\n") << QStringList{"1", "", ""};
+        << QByteArray("1\r\n2\r\nname\r\n") << QStringList{"1", "2", "name"} << -1;
+    QTest::newRow("blank lines skipped") << QByteArray("1,2,a\r\n\r\n   \r\n3,4,b")
+                                         << QStringList{"1", "2", "a", "3", "4", "b"} << -1;
+    QTest::newRow("empty values") << QByteArray("1,,\r\n") << QStringList{"1", "", ""} << -1;
     QTest::newRow("latin-1 name") << QByteArray("1,2,Caf\xe9")
-                                  << QStringList{"1", "2", QString::fromLatin1("Caf\xe9")};
+                                  << QStringList{"1", "2", QString::fromLatin1("Caf\xe9")} << -1;
+    QTest::newRow("lone CR and LF end lines")
+        << QByteArray("1,2\ra\n3") << QStringList{"1", "2", "a", "3"} << -1;
+    QTest::newRow("limit inside a line")
+        << QByteArray("1,2,a\r\n3,4,b") << QStringList{"1", "2", "a", "3"} << 4;
+    QTest::newRow("limit at a line end")
+        << QByteArray("1,2,a\r\n3,4,b") << QStringList{"1", "2", "a"} << 3;
+    QTest::newRow("limit zero") << QByteArray("1,2,a") << QStringList{} << 0;
 }
 
 void TestSearch::delimitedValues()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, values);
-    QCOMPARE(delimited_values(bytes), values);
+    QFETCH(int, limit);
+    QCOMPARE(delimited_values(bytes, limit), values);
 }
 
 void TestSearch::presetsListOnlyValidRecords()
@@ -66,6 +75,8 @@ void TestSearch::presetLimits()
     for (int i = 1; i <= 140; ++i)
         bytes += QByteArray::number(100 + i) + ',' + QByteArray::number(101 + i) + ",r" +
                  QByteArray::number(i) + "\r\n";
+    // Past the last record used, a long tail of values is never parsed (it once took 600 MB).
+    bytes += QByteArray(10'000'000, ',');
     SearchPresets p;
     QCOMPARE(read_search_presets(bytes, p), 132);
     QCOMPARE(p[132].name, QString("r132"));

@@ -1,5 +1,6 @@
 // setup.ini, the registry convention and the small state files.
 #include "core/settings/registry_store.h"
+#include "core/settings/setting_ranges.h"
 #include "core/settings/settings.h"
 #include "core/settings/state_files.h"
 
@@ -18,6 +19,10 @@ private slots:
     void readClampsAndForces();
     void registryTrailingX();
     void stateFiles();
+    void damagedWindowDatHeldInRange_data();
+    void damagedWindowDatHeldInRange();
+    void serviceTimeout_data();
+    void serviceTimeout();
     void defaultData();
     void recentFiles();
 
@@ -126,6 +131,56 @@ void TestSettings::stateFiles()
     QVERIFY(write_lastfile(path("lastfile.ini"), QStringLiteral("/data/my, file.rsm")));
     QCOMPARE(read_lastfile(path("lastfile.ini")), QStringLiteral("/data/my, file.rsm"));
     QCOMPARE(read_lastfile(path("none.ini")), QString());
+}
+
+void TestSettings::damagedWindowDatHeldInRange_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("placement"); // left, top, width, height, state
+    const int top = 32767 * 15;
+    QTest::newRow("in range") << QByteArray(" 1500 \r\n 1200 \r\n 12000 \r\n 6000 \r\n 0 \r\n")
+                              << QList<int>{1500, 1200, 12000, 6000, 0};
+    QTest::newRow("beyond every screen")
+        << QByteArray(" 99999999 \r\n 99999999 \r\n 9000 \r\n 6000 \r\n 0 \r\n")
+        << QList<int>{top, top, 9000, 6000, 0};
+    QTest::newRow("near the largest number")
+        << QByteArray(" 2147483641 \r\n 1 \r\n 2147483647 \r\n 99999999999 \r\n 2 \r\n")
+        << QList<int>{top, 1, top, top, 2};
+    QTest::newRow("negative still corrected first")
+        << QByteArray("-2147483648 \r\n-1 \r\n-5 \r\n-99999999999 \r\n 0 \r\n")
+        << QList<int>{100, 100, 1000, 1000, 0};
+    QTest::newRow("the range's ends") << QByteArray(" 0 \r\n 491505 \r\n 491506 \r\n 0 \r\n 1 \r\n")
+                                      << QList<int>{0, top, top, 0, 1};
+}
+
+void TestSettings::damagedWindowDatHeldInRange()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, placement);
+    writeFile("window.dat", bytes);
+    const WindowPlacement p = read_window_dat(path("window.dat"));
+    QVERIFY(p.present);
+    QCOMPARE((QList<int>{p.left, p.top, p.width, p.height, p.state}), placement);
+}
+
+void TestSettings::serviceTimeout_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("ms");
+    QTest::newRow("zero keeps the default") << 0 << 30000;
+    QTest::newRow("negative keeps the default") << -5 << 30000;
+    QTest::newRow("one second") << 1 << 1000;
+    QTest::newRow("an hour") << 3600 << 3600000;
+    QTest::newRow("past an hour") << 3601 << 3600000;
+    QTest::newRow("would overflow times 1000") << 2147484 << 3600000;
+    QTest::newRow("largest number") << 2147483647 << 3600000;
+}
+
+void TestSettings::serviceTimeout()
+{
+    QFETCH(int, stored);
+    QFETCH(int, ms);
+    QCOMPARE(service_timeout_ms(stored, 30000), ms);
 }
 
 void TestSettings::defaultData()

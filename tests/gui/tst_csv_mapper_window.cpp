@@ -157,7 +157,7 @@ void TestCsvMapperWindow::openFilterEditAndSave()
     QCOMPARE(g->TextMatrix(0, 3), QString());
 
     // Status panels follow the selection.
-    g->setSelection(2, 5, 4, 6);
+    g->selectCells(2, 5, 4, 6);
     QCOMPARE(w->findChild<QLabel *>(QStringLiteral("panel2"))->text(),
              QStringLiteral("Selection: 3 Rows x 2 Cols"));
     QCOMPARE(w->findChild<QLabel *>(QStringLiteral("panel6"))->text(), QStringLiteral("ColSel:6"));
@@ -165,13 +165,13 @@ void TestCsvMapperWindow::openFilterEditAndSave()
     // Filters tab: replace in the selected cells only.
     w->findChild<QLineEdit *>(QStringLiteral("replaceFrom"))->setText(QStringLiteral("County"));
     w->findChild<QLineEdit *>(QStringLiteral("replaceTo"))->setText(QStringLiteral("Co"));
-    g->setSelection(1, 5, 1, 5);
+    g->selectCells(1, 5, 1, 5);
     w->findChild<QPushButton *>(QStringLiteral("apply"))->click();
     QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("Co Fire Dispatch"));
     QCOMPARE(g->TextMatrix(2, 5), QStringLiteral("County Fire Tac 2"));
 
     // Double-click inside a one-column selection sorts it, ascending then descending.
-    g->setSelection(1, 1, 7, 1);
+    g->selectCells(1, 1, 7, 1);
     const QPoint cell = g->visualRect(g->model()->index(2, 0)).center();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
@@ -196,11 +196,11 @@ void TestCsvMapperWindow::openFilterEditAndSave()
     QCOMPARE(g->TextMatrix(1, 10), QStringLiteral("Mutual Aid"));
 
     // Copy two cells, paste them at the last row: the paste stops there.
-    g->setSelection(1, 9, 2, 10);
+    g->selectCells(1, 9, 2, 10);
     w->command(QStringLiteral("csvCopy"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("FB2\tMutual Aid\r\nRM\tLaw Dispatch"));
-    g->setSelection(g->Rows() - 1, 1, g->Rows() - 1, 1);
+    g->selectCells(g->Rows() - 1, 1, g->Rows() - 1, 1);
     w->command(QStringLiteral("csvPaste"))->trigger();
     QCOMPARE(rowTexts(g, g->Rows() - 1, 3), (QStringList{"FB2", "Mutual Aid", ""}));
     QCOMPARE(g->RowSel(), g->Rows() - 1);

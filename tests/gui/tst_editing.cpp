@@ -56,7 +56,7 @@ private slots:
         f.enterTag(2, QStringLiteral("Fire 2"));
         w.action(QStringLiteral("checkData"))->trigger(); // the grid redrawn in the stored form
 
-        f.grid()->setSelection(1, 1, 2, 6);
+        f.grid()->selectCells(1, 1, 2, 6);
         w.action(QStringLiteral("copy"))->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("146.5200\tOff\tOn\tOff\tFire 1\tOff\r"
@@ -258,7 +258,7 @@ private slots:
     {
         GuiFixture f;
         MainWindow &w = f.start();
-        f.grid()->setSelection(3, 1, 7, 1);
+        f.grid()->selectCells(3, 1, 7, 1);
         whenModal<EasyFillDialog>([](EasyFillDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Easy Fill"));
             QCOMPARE(child<QLineEdit>(d, "fromChannel")->text(), QStringLiteral("3"));

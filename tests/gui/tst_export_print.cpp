@@ -46,18 +46,6 @@ bool havePdftotext()
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
-void setChannel(Document &doc, int bank, int ch, const char *freq, const char *tag,
-                const char *trunk, const char *delay, const char *lockout, const char *priority)
-{
-    Channel &c = doc.channel(ch, bank);
-    c[FieldFreq] = QLatin1String(freq);
-    c[FieldTag] = QLatin1String(tag);
-    c[FieldTrunk] = QLatin1String(trunk);
-    c[FieldDelay] = QLatin1String(delay);
-    c[FieldLockout] = QLatin1String(lockout);
-    c[FieldPriority] = QLatin1String(priority);
-}
-
 } // namespace
 
 class TestExportPrint : public QObject

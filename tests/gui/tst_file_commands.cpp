@@ -170,7 +170,7 @@ private slots:
         QVERIFY(!w.close());
     }
 
-    void readOnlyFolderKeepsThePreviousFile()
+    void unwritableFolderKeepsThePreviousFile()
     {
         GuiFixture f;
         MainWindow &w = f.start();
@@ -180,23 +180,20 @@ private slots:
         f.dialogs.nextNames << file;
         QVERIFY(w.files().save());
         const QByteArray previous = readAll(file);
-        QFile::setPermissions(f.path(QStringLiteral("ro")), QFile::ReadOwner | QFile::ExeOwner);
-        QFile::setPermissions(file, QFile::ReadOwner);
-        QFile probe(f.path(QStringLiteral("ro/probe")));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.close();
-            probe.remove();
-            QFile::setPermissions(f.path(QStringLiteral("ro")),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("file permissions are not enforced for this user (root)");
-        }
+        // The folder is moved away and a regular file takes its name: the path now runs through
+        // a file, a failure that no user, root included, can write past.
+        QVERIFY(QDir().rename(f.path(QStringLiteral("ro")), f.path(QStringLiteral("kept"))));
+        QFile blocker(f.path(QStringLiteral("ro")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a folder");
+        blocker.close();
         f.enterFreq(2, QStringLiteral("147"));
         QVERIFY(!w.files().save());
         QCOMPARE(f.prompter.messages.size(), 1);
         QVERIFY(w.document().modified());
-        QCOMPARE(readAll(file), previous);
-        QFile::setPermissions(f.path(QStringLiteral("ro")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(w.document().fileName, file);
+        QCOMPARE(readAll(f.path(QStringLiteral("kept/table.rsm"))), previous);
+        QCOMPARE(readAll(f.path(QStringLiteral("ro"))), QByteArray("not a folder"));
     }
 
     void cancelledSaveAsKeepsTheName()

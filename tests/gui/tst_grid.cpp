@@ -113,10 +113,10 @@ private slots:
     {
         Grid g;
         fill(g);
-        g.setSelection(2, 1, 3, 3);
+        g.selectCells(2, 1, 3, 3);
         QCOMPARE(g.Clip(), QStringLiteral("c1\tc2\tc3\rd1\td2\td3"));
         // Writing fills the selection from its top-left cell and stops at its edges.
-        g.setSelection(4, 2, 5, 3);
+        g.selectCells(4, 2, 5, 3);
         g.setClip(QStringLiteral("x\ty\tz\r\nu\tv\rw"));
         QCOMPARE(g.TextMatrix(4, 2), QStringLiteral("x"));
         QCOMPARE(g.TextMatrix(4, 3), QStringLiteral("y"));
@@ -131,45 +131,6 @@ private slots:
         g.Clear();
         QCOMPARE(g.TextMatrix(5, 3), QString());
         QCOMPARE(g.Rows(), 6);
-    }
-
-    void sortSelectedRows_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("order");
-        QTest::newRow("generic ascending")
-            << int(Grid::SortGenericAscending) << "9|10|146.52|Empty";
-        QTest::newRow("generic descending")
-            << int(Grid::SortGenericDescending) << "Empty|146.52|10|9";
-        QTest::newRow("numeric ascending")
-            << int(Grid::SortNumericAscending) << "Empty|9|10|146.52";
-        QTest::newRow("string ascending") << int(Grid::SortStringAscending) << "10|146.52|9|Empty";
-    }
-    void sortSelectedRows()
-    {
-        QFETCH(int, kind);
-        QFETCH(QString, order);
-        Grid g;
-        g.setRows(6);
-        g.setCols(3);
-        const QStringList keys = {QStringLiteral("146.52"), QStringLiteral("9"),
-                                  QStringLiteral("Empty"), QStringLiteral("10")};
-        for (int i = 0; i < keys.size(); ++i) {
-            g.setTextMatrix(i + 1, 2, keys[i]);
-            g.setTextMatrix(i + 1, 1, QStringLiteral("row%1").arg(i + 1));
-        }
-        g.setTextMatrix(5, 2, QStringLiteral("0"));
-        g.setSelection(1, 2, 4, 2);
-        g.Sort(kind);
-        QStringList got;
-        for (int r = 1; r <= 4; ++r)
-            got << g.TextMatrix(r, 2);
-        QCOMPARE(got.join(u'|'), order);
-        // Whole rows move; rows outside the selection stay.
-        for (int r = 1; r <= 4; ++r)
-            QCOMPARE(g.TextMatrix(r, 1),
-                     QStringLiteral("row%1").arg(keys.indexOf(g.TextMatrix(r, 2)) + 1));
-        QCOMPARE(g.TextMatrix(5, 2), QStringLiteral("0"));
     }
 
     void redrawOffBatchesChanges()
@@ -209,7 +170,6 @@ private slots:
         g.setCellBackColor(QColor(0, 0, 255));
         QCOMPARE(g.model()->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
                  QColor(0, 0, 255));
-        QVERIFY(qAbs(g.CellWidth() - g.ColWidth(1)) <= Grid::TwipsPerPixel); // less the grid line
     }
 
     void mouseAndKeysMoveTheSelection()

@@ -145,12 +145,12 @@ private slots:
         f.grid()->setTextMatrix(7, trunk, QStringLiteral("On"));
         f.grid()->setTextMatrix(2, prio, QStringLiteral("Off"));
         f.grid()->setTextMatrix(5, prio, QStringLiteral("On"));
-        f.grid()->setSelection(1, trunk, 100, trunk);
+        f.grid()->selectCells(1, trunk, 100, trunk);
         f.key(Qt::Key_Space);
         QCOMPARE(f.grid()->TextMatrix(7, trunk), QStringLiteral("On"));
         QCOMPARE(f.grid()->TextMatrix(1, trunk), QString());
         // Priority over rows 1..100 follows row 2: "Off" there makes every cell "On".
-        f.grid()->setSelection(1, prio, 100, prio);
+        f.grid()->selectCells(1, prio, 100, prio);
         f.key(Qt::Key_Space);
         for (int r : {1, 2, 5, 100})
             QCOMPARE(f.grid()->TextMatrix(r, prio), QStringLiteral("On"));

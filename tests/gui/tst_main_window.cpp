@@ -2,17 +2,20 @@
 #include "gui_fixture.h"
 
 #include "core/settings/state_files.h"
+#include "gui/platform/window_placement.h"
 #include "gui/shell/bank_tab_strip.h"
 #include "gui/shell/splash.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -346,6 +349,59 @@ private slots:
         const WindowPlacement p = read_window_dat(f.settingsFile(QStringLiteral("window.dat")));
         QCOMPARE(QList<int>({p.left, p.top, p.width, p.height, p.state}),
                  QList<int>({1500, 1200, 12000, 6000, 0}));
+    }
+
+    void placementOnAScreen_data()
+    {
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QRect>("placed");
+        // Two screens side by side: 1024 x 768, then 1280 x 1024.
+        QTest::newRow("on the first screen")
+            << QRect(100, 80, 800, 400) << QRect(100, 80, 800, 400);
+        QTest::newRow("on the second screen")
+            << QRect(1500, 500, 600, 400) << QRect(1500, 500, 600, 400);
+        QTest::newRow("larger than its screen, corner on it")
+            << QRect(10, 10, 3000, 2000) << QRect(10, 10, 3000, 2000);
+        QTest::newRow("corner too near the right edge to grab")
+            << QRect(2300, 100, 600, 400) << QRect(212, 184, 600, 400);
+        QTest::newRow("left of every screen")
+            << QRect(-700, 100, 600, 400) << QRect(212, 184, 600, 400);
+        QTest::newRow("far off, larger than the first screen")
+            << QRect(32767, 32767, 2000, 900) << QRect(0, 0, 1024, 768);
+    }
+    void placementOnAScreen()
+    {
+        QFETCH(QRect, wanted);
+        QFETCH(QRect, placed);
+        QCOMPARE(on_a_screen(wanted, {QRect(0, 0, 1024, 768), QRect(1024, 0, 1280, 1024)}), placed);
+        QCOMPARE(on_a_screen(wanted, {}), wanted);
+    }
+
+    void damagedPlacementComesBackOnScreen_data()
+    {
+        QTest::addColumn<QByteArray>("windowDat");
+        QTest::newRow("off every screen")
+            << QByteArray(" 99999999 \r\n 99999999 \r\n 9000 \r\n 6000 \r\n 0 \r\n");
+        QTest::newRow("left near the largest number")
+            << QByteArray(" 2147483641 \r\n 1200 \r\n 9000 \r\n 6000 \r\n 0 \r\n");
+        QTest::newRow("largest size")
+            << QByteArray(" 20000000000 \r\n 0 \r\n 2147483647 \r\n 2147483647 \r\n 0 \r\n");
+    }
+    void damagedPlacementComesBackOnScreen()
+    {
+        QFETCH(QByteArray, windowDat);
+        GuiFixture f;
+        f.folders.create();
+        writeFile(f.settingsFile(QStringLiteral("window.dat")), windowDat);
+        MainWindow &w = f.start();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(!(w.windowState() & Qt::WindowMaximized));
+        QVERIFY(screen.contains(w.geometry().topLeft()));
+        QVERIFY(w.width() <= screen.width() && w.height() <= screen.height());
+        // Shutdown writes the place it was put at, so the next start finds it there too.
+        QVERIFY(w.close());
+        const WindowPlacement p = read_window_dat(f.settingsFile(QStringLiteral("window.dat")));
+        QVERIFY(screen.contains(QPoint(Grid::toPixels(p.left), Grid::toPixels(p.top))));
     }
 
     void shutdownCancelKeepsWindowAndData()

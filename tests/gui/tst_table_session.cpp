@@ -151,7 +151,7 @@ private slots:
             m.banks[bank].channels[ChannelsPerBank][FieldFreq] = QStringLiteral("155.5050");
             load(f, m);
             w.show_bank(bank);
-            f.grid()->setSelection(3, 1, 7, MemoryGridEditor::GridCols - 1);
+            f.grid()->selectCells(3, 1, 7, MemoryGridEditor::GridCols - 1);
 
             const Memory before = w.document().mem;
             const QByteArray fileBefore = channel_file_bytes(before);

@@ -192,7 +192,7 @@ private slots:
                 child<QTabBar>(d, "tabs")->setCurrentIndex(b);
                 formats << child<QLabel>(d, "trunkText")->text();
                 g->setFocus();
-                g->setSelection(1, 1, 1, 1);
+                g->selectCells(1, 1, 1, 1);
                 QTest::keyClicks(g, gridTyped.at(b));
                 QTest::keyClick(g, Qt::Key_Return);
                 grid << g->TextMatrix(1, 1);
@@ -203,9 +203,9 @@ private slots:
             }
             // A long tag typed in the grid is cut to 16 on commit; a pasted quote becomes a blank.
             child<QTabBar>(d, "tabs")->setCurrentIndex(0);
-            g->setSelection(3, 2, 3, 2);
+            g->selectCells(3, 2, 3, 2);
             QTest::keyClicks(g, QStringLiteral("Fire Dispatch Main"));
-            g->setSelection(4, 1, 4, 1);
+            g->selectCells(4, 1, 4, 1);
             QApplication::clipboard()->setText(QStringLiteral("42\tSay \"hi\"\r\n"));
             d->pasteClipboard();
             QCOMPARE(g->TextMatrix(4, 2), QStringLiteral("Say \"hi\""));
@@ -251,10 +251,10 @@ private slots:
             QCOMPARE(d->currentBank(), 0);
             Grid *g = d->grid();
             g->setFocus();
-            g->setSelection(1, 1, 1, 1);
+            g->selectCells(1, 1, 1, 1);
             QTest::keyClicks(g, QStringLiteral("1-a2.x3456789"));
             typed = g->TextMatrix(1, 1);
-            g->setSelection(1, 3, 1, 3);
+            g->selectCells(1, 3, 1, 3);
             emit g->DblClick();
             lockout = g->TextMatrix(1, 3);
             QVERIFY(child<QCheckBox>(d, "lockoutBox")->isChecked());
@@ -330,7 +330,7 @@ private slots:
         whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
             Grid *g = d->grid();
             g->setFocus();
-            g->setSelection(1, 1, 1, 1);
+            g->selectCells(1, 1, 1, 1);
             QTest::keyClicks(g, QStringLiteral("4444"));
             QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("4444"));
             QTest::keyClick(g, Qt::Key_Backspace);
@@ -348,7 +348,7 @@ private slots:
         // Yes keeps them, as Ok does.
         f.prompter.answers << Prompter::Yes;
         whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
-            d->grid()->setSelection(1, 1, 1, 1);
+            d->grid()->selectCells(1, 1, 1, 1);
             QTest::keyClicks(d->grid(), QStringLiteral("777"));
             QTest::keyClick(d->grid(), Qt::Key_Escape);
         });
@@ -405,7 +405,7 @@ private slots:
             qobject_cast<QDialog *>(m)->reject();
         };
         whenModal<TalkgroupDialog>([&](TalkgroupDialog *d) {
-            d->grid()->setSelection(1, 1, 1, 1);
+            d->grid()->selectCells(1, 1, 1, 1);
             QTest::keyClicks(d->grid(), QStringLiteral("4711"));
             whenModal<QDialog>(
                 [&](QDialog *m) {

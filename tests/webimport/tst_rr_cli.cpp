@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QUrl>
 
 class TestRRCli : public QObject
 {
@@ -17,6 +18,7 @@ private slots:
     void printsRecords();
     void reportsFailures_data();
     void reportsFailures();
+    void echoedPasswordIsMasked();
 
 private:
     QStringList common() const;
@@ -135,6 +137,31 @@ void TestRRCli::reportsFailures()
     QCOMPARE(r.code, exitCode);
     QVERIFY2(QString::fromUtf8(r.err).contains(stderrText), r.err.constData());
     QVERIFY(r.out.isEmpty());
+}
+
+void TestRRCli::echoedPasswordIsMasked()
+{
+    // A refused login whose fault repeats the password given: stderr shows the mask instead.
+    const QString wrong = QStringLiteral("s3cr&t<pw");
+    const QString file = m_dir.path() + QStringLiteral("/wrong.txt");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(wrong.toUtf8() + "\n");
+    f.close();
+    // A first call with the right password leaves the service description in the cache: the
+    // description is fetched with the login, which the wrong password would not pass.
+    QCOMPARE(jovtest::run_cli_bytes(common() + QStringList{QStringLiteral("getUserData")}).code, 0);
+    QStringList args = common();
+    args[args.indexOf(m_passwordFile)] = file;
+    m_service.echoRefusedLogin = true;
+    const jovtest::CliRun r =
+        jovtest::run_cli_bytes(args + QStringList{QStringLiteral("getUserData")});
+    m_service.echoRefusedLogin = false;
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("Invalid login for password ********"), r.err.constData());
+    for (const QByteArray &form :
+         {wrong.toUtf8(), QByteArray("s3cr&amp;t&lt;pw"), QUrl::toPercentEncoding(wrong)})
+        QVERIFY2(!r.err.contains(form) && !r.out.contains(form), r.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestRRCli)

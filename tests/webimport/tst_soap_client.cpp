@@ -711,6 +711,11 @@ void TestSoapClient::passwordNeverReachesTheFaultLog()
     const QList<QByteArray> forms{password.toUtf8(), escaped, attr,
                                   QUrl::toPercentEncoding(password),
                                   (service.user + u':' + password).toUtf8().toBase64()};
+    // The fault message shown or printed is masked as the logs are.
+    const QByteArray shown = client.messages().join(u'\n').toUtf8();
+    QVERIFY2(shown.contains("FaultString: Invalid login for password ********"), shown.constData());
+    for (const QByteArray &f : forms)
+        QVERIFY2(!shown.contains(f), f.constData());
     for (const QString &file : {client.faultLogFile(), client.traceFile()}) {
         const QByteArray log = readAll(file);
         QVERIFY2(log.contains("Invalid login for password ********"), log.constData());

@@ -7,19 +7,26 @@
 
 namespace jov {
 
-QStringList delimited_values(const QByteArray &bytes)
+QStringList delimited_values(const QByteArray &bytes, qsizetype maxValues)
 {
-    QString text = QString::fromLatin1(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
     QStringList values;
+    const auto full = [&] { return maxValues >= 0 && values.size() >= maxValues; };
     const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    for (const QString &line : text.split(u'\n')) {
+    // Line by line, and only as far as the values wanted: a huge file costs no more than its
+    // first lines. CR, LF and CR LF all end a line; the empty line between CR and LF is blank.
+    const qsizetype total = bytes.size();
+    qsizetype start = 0;
+    while (start <= total && !full()) {
+        qsizetype end = start;
+        while (end < total && bytes.at(end) != '\r' && bytes.at(end) != '\n')
+            ++end;
+        const QString line = QString::fromLatin1(bytes.constData() + start, end - start);
+        start = end + 1;
         if (line.trimmed().isEmpty())
             continue;
         const qsizetype n = line.size();
         qsizetype i = 0;
-        while (true) {
+        while (!full()) {
             while (i < n && isBlank(line.at(i)))
                 ++i;
             QString value;
@@ -50,7 +57,8 @@ QStringList delimited_values(const QByteArray &bytes)
 
 int read_search_presets(const QByteArray &bytes, SearchPresets &presets)
 {
-    const QStringList values = delimited_values(bytes);
+    // Three values a record: the values past the last record are never read.
+    const QStringList values = delimited_values(bytes, qsizetype(MaxSearchPresets) * 3);
     int record = 0;
     for (qsizetype v = 0; v < values.size() && record < MaxSearchPresets; v += 3) {
         ++record;

@@ -28,8 +28,9 @@ struct SearchPreset
 using SearchPresets = std::array<SearchPreset, MaxSearchPresets + 1>;
 
 // The values of comma-delimited text: separated by commas or line ends, a value in double quotes
-// may hold commas, blanks around unquoted values are ignored. Blank lines hold no value.
-QStringList delimited_values(const QByteArray &bytes);
+// may hold commas, blanks around unquoted values are ignored. Blank lines hold no value. Reading
+// stops after `maxValues` values (all when negative).
+QStringList delimited_values(const QByteArray &bytes, qsizetype maxValues = -1);
 
 // Reads SRC.TXT content three values at a time (start, end, name) into records 1..132; a short last
 // record replaces only the values it has. Returns the number of records touched.

@@ -1,8 +1,9 @@
 #include "core/settings/state_files.h"
 
-#include "core/memory/numbers.h"
-#include "core/settings/settings.h"
 #include "core/files/safe_write.h"
+#include "core/memory/numbers.h"
+#include "core/settings/setting_ranges.h"
+#include "core/settings/settings.h"
 
 #include <QFile>
 
@@ -65,10 +66,10 @@ WindowPlacement read_window_dat(const QString &path)
     if (n.isEmpty())
         return p;
     p.present = true;
-    p.left = n[0] < 0 ? 100 : n[0];
-    p.top = n[1] < 0 ? 100 : n[1];
-    p.width = n[2] < 0 ? 1000 : n[2];
-    p.height = n[3] < 0 ? 1000 : n[3];
+    p.left = WindowTwipsRange.clamp(n[0] < 0 ? 100 : n[0]);
+    p.top = WindowTwipsRange.clamp(n[1] < 0 ? 100 : n[1]);
+    p.width = WindowTwipsRange.clamp(n[2] < 0 ? 1000 : n[2]);
+    p.height = WindowTwipsRange.clamp(n[3] < 0 ? 1000 : n[3]);
     p.state = n[4];
     return p;
 }

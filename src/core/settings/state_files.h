@@ -26,7 +26,7 @@ struct WindowPlacement
     int left = 0, top = 0, width = 0, height = 0, state = 0;
 };
 // Reads and applies the start-up corrections: a negative left/top becomes 100, a negative
-// width/height 1000.
+// width/height 1000; then left, top, width and height are held in WindowTwipsRange.
 WindowPlacement read_window_dat(const QString &path);
 bool write_window_dat(const QString &path, const WindowPlacement &p);
 

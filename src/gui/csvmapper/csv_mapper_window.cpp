@@ -2,6 +2,7 @@
 
 #include "core/csvmapper/csv_import.h"
 #include "core/memory/numbers.h"
+#include "core/settings/setting_ranges.h"
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
 #include "gui/shell/command_host.h"
@@ -142,7 +143,7 @@ CsvMapperWindow::CsvMapperWindow(CommandHost &host, QWidget *parent)
             &CsvMapperWindow::headerMenu);
 
     setTable(csv_start_table());
-    m_grid->setSelection(1, 1, 1, 1);
+    m_grid->selectCells(1, 1, 1, 1);
     refreshStatus();
     restorePlacement();
 }
@@ -326,7 +327,7 @@ CsvSelection CsvMapperWindow::selection() const
 
 void CsvMapperWindow::setSelection(const CsvSelection &sel)
 {
-    m_grid->setSelection(sel.row, sel.col, sel.rowSel, sel.colSel);
+    m_grid->selectCells(sel.row, sel.col, sel.rowSel, sel.colSel);
 }
 
 void CsvMapperWindow::setLayoutName(const QString &name)
@@ -353,8 +354,10 @@ void CsvMapperWindow::restorePlacement()
         return int_value(
             reg.read_registry_value(QString::fromLatin1(name), QString::fromLatin1(def)));
     };
+    // Held in range first: a damaged value must not overflow in the twips-to-pixels step.
     const int left = value("csvleft", "100x"), top = value("csvtop", "100x");
-    const int width = value("csvwidth", "11640x"), height = value("csvheight", "8100x");
+    const int width = WindowTwipsRange.clamp(value("csvwidth", "11640x"));
+    const int height = WindowTwipsRange.clamp(value("csvheight", "8100x"));
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     // Sizes are kept only above 1000 twips, positions only when the window stays on the screen.
@@ -405,7 +408,7 @@ void CsvMapperWindow::fileNew()
     closeEditBox(false);
     setLayoutName(QString());
     setTable(csv_new_table());
-    m_grid->setSelection(1, 1, 1, 1);
+    m_grid->selectCells(1, 1, 1, 1);
 }
 
 void CsvMapperWindow::fileNewFromClipboard()
@@ -414,7 +417,7 @@ void CsvMapperWindow::fileNewFromClipboard()
     setLayoutName(QString());
     const CsvTable t = csv_from_clipboard(QGuiApplication::clipboard()->text());
     setTable(t);
-    m_grid->setSelection(1, 1, 1, 1);
+    m_grid->selectCells(1, 1, 1, 1);
     // A column narrower than a new text is widened to the text plus 500 twips.
     const QFontMetrics fm(m_grid->font());
     for (int c = 1; c <= 2; ++c)
@@ -448,7 +451,7 @@ void CsvMapperWindow::openFile(const QString &path)
         m_prompter.message(csv_too_large_message());
     setLayoutName(r.layout.name);
     setTable(r.table);
-    m_grid->setSelection(1, 1, 1, 1);
+    m_grid->selectCells(1, 1, 1, 1);
     m_grid->setTopRow(1);
 }
 

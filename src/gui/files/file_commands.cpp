@@ -163,7 +163,7 @@ void FileCommands::fileNew()
     // below redraws every data cell.
     editor->selectAllCells();
     m_host.session().commitGrid();
-    editor->memtabel()->setSelection(1, 1, 1, 1);
+    editor->memtabel()->selectCells(1, 1, 1, 1);
     editor->clearEasyTags();
     file_new_table(m_host.document());
     m_host.context().settings.set(QStringLiteral("cleartag"), 1);

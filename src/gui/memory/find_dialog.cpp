@@ -120,7 +120,7 @@ void FindDialog::showHit(const FindHit &hit)
     if (!editor)
         return;
     const int col = editor->columnOfField(m_comments->isChecked() ? FieldTag : FieldFreq);
-    editor->memtabel()->setSelection(hit.channel, qMax(1, col), hit.channel, qMax(1, col));
+    editor->memtabel()->selectCells(hit.channel, qMax(1, col), hit.channel, qMax(1, col));
     editor->memtabel()->scrollTo(editor->memtabel()->model()->index(hit.channel - 1, 0));
     editor->updateStatus();
 }

@@ -51,7 +51,7 @@ private:
     bool sure() const;
     // The grid selection with its corners in order.
     GridRect selection() const;
-    void select(const GridRect &r) const { grid()->setSelection(r.top, r.left, r.bottom, r.right); }
+    void select(const GridRect &r) const { grid()->selectCells(r.top, r.left, r.bottom, r.right); }
     void widenToLines() const;
     BankWords gridWords() const;
     // A grid command: `edit` changes the words of the shown bank; the changed cells reach the
@@ -285,7 +285,7 @@ void EditingCommands::clearLines()
     const GridRect s = selection();
     runTable(QStringLiteral("Clear Selected Lines"),
              [s](Memory &mem, int b) { clear_lines(mem, b, s.top, s.bottom); });
-    grid()->setSelection(grid()->Row(), grid()->Col(), grid()->Row(), grid()->Col());
+    grid()->selectCells(grid()->Row(), grid()->Col(), grid()->Row(), grid()->Col());
 }
 
 void EditingCommands::insertLine()
@@ -395,7 +395,7 @@ void EditingCommands::clearBank()
         return;
     m_host.gridEditor()->selectAllCells();
     runTable(QStringLiteral("Clear Current Bank"), [](Memory &mem, int b) { clear_bank(mem, b); });
-    grid()->setSelection(1, 1, 1, 1);
+    grid()->selectCells(1, 1, 1, 1);
 }
 
 // ---------------------------------------------------------------- sort, duplicates, checks

@@ -372,7 +372,7 @@ void MemoryGridEditor::renumber()
 
 void MemoryGridEditor::selectAllCells()
 {
-    m_grid->setSelection(1, 1, ChannelsPerBank, GridCols - 1);
+    m_grid->selectCells(1, 1, ChannelsPerBank, GridCols - 1);
 }
 
 void MemoryGridEditor::blankSelection()
@@ -501,7 +501,7 @@ void MemoryGridEditor::chooseOption(int index)
     // Narrow the selection to the active column (keeping its rows) without redrawing the panel.
     const int row = m_grid->Row(), col = m_grid->Col(), rowSel = m_grid->RowSel();
     const QSignalBlocker block(m_grid);
-    m_grid->setSelection(row, col, rowSel, col);
+    m_grid->selectCells(row, col, rowSel, col);
     writeSelectedCells(caption);
     emit edited(QStringLiteral("Toggle"));
 }

@@ -1,7 +1,6 @@
 #include "gui/platform/grid.h"
 
 #include "core/memory/clip_rows.h"
-#include "core/memory/numbers.h"
 
 #include <QAbstractTableModel>
 #include <QAccessible>
@@ -269,7 +268,7 @@ void Grid::setColSel(int col)
     applySelection(true);
 }
 
-void Grid::setSelection(int row, int col, int rowSel, int colSel)
+void Grid::selectCells(int row, int col, int rowSel, int colSel)
 {
     const int maxR = qMax(1, Rows() - 1), maxC = qMax(1, Cols() - 1);
     m_row = qBound(1, row, maxR);
@@ -323,57 +322,6 @@ void Grid::Clear()
     for (QString &t : m_model->text)
         t.clear();
     m_model->changedAll();
-}
-
-void Grid::Sort(int kind)
-{
-    const int top = selTop(), bottom = selBottom(), key = m_col;
-    if (bottom <= top)
-        return;
-    QList<QStringList> rows;
-    for (int r = top; r <= bottom; ++r) {
-        QStringList row;
-        for (int c = 1; c < Cols(); ++c)
-            row << TextMatrix(r, c);
-        rows << row;
-    }
-    const bool desc = kind % 2 == 0;
-    auto isNumber = [](const QString &s) {
-        bool ok = false;
-        s.trimmed().toDouble(&ok);
-        return ok;
-    };
-    auto less = [&](const QStringList &a, const QStringList &b) {
-        const QString &x = a[key - 1], &y = b[key - 1];
-        switch (kind) {
-        case SortGenericAscending:
-        case SortGenericDescending:
-            if (isNumber(x) && isNumber(y))
-                return num_value(x) < num_value(y);
-            return x.compare(y, Qt::CaseInsensitive) < 0;
-        case SortNumericAscending:
-        case SortNumericDescending:
-            return num_value(x) < num_value(y);
-        case SortStringNoCaseAscending:
-        case SortStringNoCaseDescending:
-            return x.compare(y, Qt::CaseInsensitive) < 0;
-        default:
-            return x < y;
-        }
-    };
-    if (kind < SortGenericAscending || kind > SortStringDescending)
-        return;
-    std::stable_sort(rows.begin(), rows.end(), [&](const QStringList &a, const QStringList &b) {
-        return desc ? less(b, a) : less(a, b);
-    });
-    for (int r = top; r <= bottom; ++r)
-        for (int c = 1; c < Cols(); ++c)
-            setTextMatrix(r, c, rows[r - top][c - 1]);
-}
-
-int Grid::CellWidth() const
-{
-    return toTwips(visualRect(m_model->index(m_row - 1, m_col - 1)).width());
 }
 
 void Grid::setCellBackColor(const QColor &color)
@@ -748,9 +696,9 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
 void Grid::headerPressed(Qt::Orientation orientation, int section)
 {
     if (orientation == Qt::Horizontal)
-        setSelection(1, section + 1, Rows() - 1, section + 1);
+        selectCells(1, section + 1, Rows() - 1, section + 1);
     else
-        setSelection(section + 1, 1, section + 1, Cols() - 1);
+        selectCells(section + 1, 1, section + 1, Cols() - 1);
     setFocus(Qt::MouseFocusReason);
     emit MouseDown(Qt::LeftButton, Qt::NoModifier, QPoint());
 }

@@ -19,17 +19,6 @@ class Grid : public QTableView
     Q_OBJECT
 public:
     static constexpr int TwipsPerPixel = 15;
-    enum SortKind {
-        SortGenericAscending = 1,
-        SortGenericDescending = 2,
-        SortNumericAscending = 3,
-        SortNumericDescending = 4,
-        SortStringNoCaseAscending = 5,
-        SortStringNoCaseDescending = 6,
-        SortStringAscending = 7,
-        SortStringDescending = 8,
-    };
-
     explicit Grid(QWidget *parent = nullptr);
     ~Grid() override;
 
@@ -53,8 +42,9 @@ public:
     // Extend the selection from the current cell.
     void setRowSel(int row);
     void setColSel(int col);
-    // Current cell and far corner in one step (one SelChange).
-    void setSelection(int row, int col, int rowSel, int colSel);
+    // Current cell and far corner in one step (one SelChange). Not `setSelection`: that name
+    // would hide QAbstractItemView::setSelection(QRect, flags).
+    void selectCells(int row, int col, int rowSel, int colSel);
 
     // Ordered corners of the selection.
     int selTop() const { return qMin(m_row, m_rowSel); }
@@ -68,10 +58,6 @@ public:
     void setClip(const QString &text);
     // Empties every cell, keeps the size.
     void Clear();
-    // Sorts the selected rows by the current column.
-    void Sort(int kind);
-
-    int CellWidth() const;
     // Cell colour and font apply to the current cell, or to the whole selection when FillStyle is
     // FillRepeat.
     enum FillStyle { FillSingle, FillRepeat };

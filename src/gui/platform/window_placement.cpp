@@ -17,4 +17,17 @@ QPoint centred_on_screen(const QRect &anchor, const QSize &size, const QRect &av
     return {x, y};
 }
 
+QRect on_a_screen(const QRect &wanted, const QList<QRect> &screens)
+{
+    constexpr int grab = 1000 / 15; // pixels
+    for (const QRect &s : screens)
+        if (s.adjusted(0, 0, -grab, -grab).contains(wanted.topLeft()))
+            return wanted;
+    if (screens.isEmpty())
+        return wanted;
+    const QRect &first = screens.first();
+    const QSize size = wanted.size().boundedTo(first.size());
+    return {centred_on_screen(first, size, first), size};
+}
+
 } // namespace jov

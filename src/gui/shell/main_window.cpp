@@ -15,6 +15,7 @@
 #include "gui/platform/file_dialogs.h"
 #include "gui/platform/grid.h"
 #include "gui/platform/icons.h"
+#include "gui/platform/window_placement.h"
 #include "gui/shell/bank_tab_strip.h"
 #include "gui/shell/install_features.h"
 
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
@@ -565,7 +567,7 @@ void MainWindow::startUp()
     m_editor->setStartingUp(false);
     m_panels[2]->setText(QStringLiteral("Bank 1"));
     m_editor->renumber();
-    memtabel()->setSelection(1, 1, 1, 1);
+    memtabel()->selectCells(1, 1, 1, 1);
     m_editor->showFreqEditorForFirstChannel();
     m_editor->updateStatus();
     vultabel2();
@@ -583,9 +585,14 @@ void MainWindow::applyWindowPlacement()
         setWindowState(Qt::WindowMaximized);
         return;
     }
-    // Written and read as the same rectangle, so the window keeps its place from run to run.
-    setGeometry(Grid::toPixels(p.left), Grid::toPixels(p.top), qMax(200, Grid::toPixels(p.width)),
-                qMax(150, Grid::toPixels(p.height)));
+    // Written and read as the same rectangle, so the window keeps its place from run to run;
+    // a place off every screen (a screen since removed, a damaged file) comes back onto one.
+    const QRect wanted(Grid::toPixels(p.left), Grid::toPixels(p.top),
+                       qMax(200, Grid::toPixels(p.width)), qMax(150, Grid::toPixels(p.height)));
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    setGeometry(on_a_screen(wanted, screens));
     setWindowState(p.state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
@@ -651,7 +658,7 @@ void MainWindow::show_bank(int bank)
     m_panels[2]->setText(bank == DummyBank ? QStringLiteral("Dummy Bank")
                                            : QStringLiteral("Bank %1").arg(bank + 1));
     m_editor->renumber();
-    grid->setSelection(1, 1, 1, 1);
+    grid->selectCells(1, 1, 1, 1);
     grid->scrollToTop();
     grid->setLeftCol(1);
     m_editor->updateStatus();

@@ -178,14 +178,14 @@ void TalkgroupDialog::buildUi()
     m_grid->setColWidth(ColTag, Grid::toTwips(160));
     m_grid->setColWidth(ColListTag, Grid::toTwips(180));
     m_grid->setFillStyle(Grid::FillRepeat);
-    m_grid->setSelection(1, ColListTag, LastRow, ColListTag);
+    m_grid->selectCells(1, ColListTag, LastRow, ColListTag);
     m_grid->setCellBackColor(Qt::cyan);
     if (m_host.useFixedTagFont()) {
-        m_grid->setSelection(1, ColTag, LastRow, ColTag);
+        m_grid->selectCells(1, ColTag, LastRow, ColTag);
         m_grid->setCellFontName(QStringLiteral("Courier New"));
     }
     m_grid->setFillStyle(Grid::FillSingle);
-    m_grid->setSelection(1, ColId, 1, ColId);
+    m_grid->selectCells(1, ColId, 1, ColId);
     m_grid->setOwnedKeys(
         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Delete});
     top->addWidget(m_grid, 1);
@@ -563,7 +563,7 @@ void TalkgroupDialog::pasteClipboard()
     int colSel = col + extent.extraCols;
     if (colSel > ColListTag)
         colSel = ColPriority;
-    m_grid->setSelection(row, col, rowSel, colSel);
+    m_grid->selectCells(row, col, rowSel, colSel);
     m_grid->setClip(sanitised_paste(text));
     rowSelected();
 }
@@ -627,7 +627,7 @@ void TalkgroupDialog::moveLine(int direction)
         m_grid->setTextMatrix(row, c, m_grid->TextMatrix(other, c));
         m_grid->setTextMatrix(other, c, t);
     }
-    m_grid->setSelection(other, ColId, other, ColPriority);
+    m_grid->selectCells(other, ColId, other, ColPriority);
     rowSelected();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/memory/numbers.h"
 #include "core/settings/registry_store.h"
+#include "core/settings/setting_ranges.h"
 #include "gui/shell/command_host.h"
 #include "gui/webimport/password_store.h"
 #include "webimport/rr_browse.h"
@@ -36,7 +37,6 @@ namespace jov {
 namespace {
 
 constexpr int KeyRole = Qt::UserRole;
-constexpr int IdRole = Qt::UserRole + 1;
 constexpr int TwipsPerPixel = 15;
 
 const QString kSiteHost = QStringLiteral("https://www.radioreference.com");
@@ -71,9 +71,8 @@ SoapConfig configFor(CommandHost &host)
         c.endpoint += u'/';
     c.allowPlainHttp = reg.read_int(QStringLiteral("allowhttp"), 0) == 1;
     c.appKey = reg.read_registry_value(QStringLiteral("appkey"), QStringLiteral("0x")).toUInt();
-    const int timeout = reg.read_int(QStringLiteral("timeout"), c.timeoutMs / 1000);
-    if (timeout > 0)
-        c.timeoutMs = timeout * 1000;
+    c.timeoutMs = service_timeout_ms(reg.read_int(QStringLiteral("timeout"), c.timeoutMs / 1000),
+                                     c.timeoutMs);
     c.dataFolder = ctx.folders.appData + QStringLiteral("/vemarsoap/JOV433");
     c.documentsFolder = ctx.folders.documents;
     c.debug = reg.read_int(QStringLiteral("debug"), 0) == 1;
