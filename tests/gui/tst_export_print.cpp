@@ -220,7 +220,7 @@ void TestExportPrint::wideChannelNumberKeepsItsSpace()
     if (!havePdftotext())
         QSKIP("pdftotext (poppler-utils) is not installed; scripts/setup.sh installs it");
     const QString text = pdfText(pdf);
-    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("1000: +0146\\.5200"))),
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("1000: +146\\.5200"))),
              qPrintable(text.right(2000)));
 }
 
