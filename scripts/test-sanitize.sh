@@ -21,5 +21,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 # Timed serial tests (label "timed") run slower under the sanitizers: they alone get one retry
 # for a missed deadline.
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -LE 'timed|package' "$@"
+# desktop_atspi runs the program on a real X server, where the system's keyboard library
+# (libxkbcommon-x11, through Qt's xcb plugin) reads past a string under ASan's string checks before
+# any of our code runs; it runs in the plain suite (scripts/test.sh).
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -LE 'timed|package' \
+  -E '^desktop_atspi$' "$@"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" -L timed --repeat until-pass:2 "$@"
