@@ -76,18 +76,18 @@ int cmd_csvmap(const QStringList &in)
             if (!number(1, jov::ChannelsPerBank, &from))
                 return bad();
         } else if (a == QLatin1String("--role")) {
-            const QString spec = hasValue ? in[++i] : QString();
-            const qsizetype eq = spec.lastIndexOf(u'=');
+            const QString assignment = hasValue ? in[++i] : QString();
+            const qsizetype eq = assignment.lastIndexOf(u'=');
             if (eq <= 0)
                 return bad();
             QString role;
             for (const QString &name : jov::csv_role_names())
-                if (name.compare(spec.mid(eq + 1).trimmed(), Qt::CaseInsensitive) == 0)
+                if (name.compare(assignment.mid(eq + 1).trimmed(), Qt::CaseInsensitive) == 0)
                     role = name;
             if (role.isEmpty())
                 return usage(QStringLiteral("unknown role \"%1\"; the roles are: %2")
-                                 .arg(spec.mid(eq + 1), jov::csv_role_names().join(u", ")));
-            roles.append({spec.left(eq), role});
+                                 .arg(assignment.mid(eq + 1), jov::csv_role_names().join(u", ")));
+            roles.append({assignment.left(eq), role});
         } else if (a == QLatin1String("--overwrite")) {
             overwrite = true;
         } else if (a == QLatin1String("--into") || a == QLatin1String("-o")) {

@@ -91,9 +91,8 @@ QByteArray body_bytes(const JournalContents &c)
     QByteArray body;
     QDataStream out(&body, QIODevice::WriteOnly);
     out.setVersion(StreamVersion);
-    out << c.fileName << qint32(c.subModel) << c.unsaved
-        << qint64(c.written.toMSecsSinceEpoch()) << c.original.exists << c.original.size
-        << c.original.modifiedMs << c.original.hash;
+    out << c.fileName << qint32(c.subModel) << c.unsaved << qint64(c.written.toMSecsSinceEpoch())
+        << c.original.exists << c.original.size << c.original.modifiedMs << c.original.hash;
     out << qint32(RealBankCount);
     for (int b = 0; b < RealBankCount; ++b) {
         const Bank &bank = c.mem.banks[size_t(b)];
@@ -123,8 +122,8 @@ bool parse_body(const QByteArray &body, JournalContents *out, QString *error)
     JournalContents c;
     qint32 subModel = 0, banks = 0, ranges = 0;
     qint64 written = 0;
-    in >> c.fileName >> subModel >> c.unsaved >> written >> c.original.exists >>
-        c.original.size >> c.original.modifiedMs >> c.original.hash >> banks;
+    in >> c.fileName >> subModel >> c.unsaved >> written >> c.original.exists >> c.original.size >>
+        c.original.modifiedMs >> c.original.hash >> banks;
     if (in.status() != QDataStream::Ok || banks != RealBankCount) {
         *error = QStringLiteral("its tables are incomplete");
         return false;
@@ -203,9 +202,8 @@ bool parse_journal(const QByteArray &bytes, JournalContents *out, QString *error
     ++pos;
     const QByteArray body = bytes.mid(pos);
     if (body.size() < length)
-        return refuse(QStringLiteral("it was cut short (%1 of %2 bytes)")
-                          .arg(body.size())
-                          .arg(length));
+        return refuse(
+            QStringLiteral("it was cut short (%1 of %2 bytes)").arg(body.size()).arg(length));
     if (body.size() > length)
         return refuse(QStringLiteral("it is longer than its header says"));
     if (QCryptographicHash::hash(body, QCryptographicHash::Blake2b_256) != sum)

@@ -27,13 +27,13 @@ namespace jov {
 // half-written journal must never be opened half.
 struct JournalContents
 {
-    Memory mem;        // banks 1..10 with their names, talkgroups and trunk data, search ranges
-                       // (the Dummy bank is never journalled: it is never saved either)
+    Memory mem; // banks 1..10 with their names, talkgroups and trunk data, search ranges
+                // (the Dummy bank is never journalled: it is never saved either)
     int subModel = 0;
-    QString fileName;  // the document's file name ("Untitled" when it has none)
+    QString fileName;    // the document's file name ("Untitled" when it has none)
     bool unsaved = true; // recovered tables count as unsaved
-    QDateTime written; // when this journal was written
-    FileStamp original; // the file on disk as the document last read or wrote it
+    QDateTime written;   // when this journal was written
+    FileStamp original;  // the file on disk as the document last read or wrote it
 };
 
 QByteArray journal_bytes(const JournalContents &contents);

@@ -11,9 +11,12 @@ namespace {
 
 constexpr qint64 Unit = 100000; // frequencies are computed in units of 10 Hz (1e-5 MHz)
 
-constexpr qint64 mhz(qint64 whole) { return whole * Unit; }
-constexpr qint64 F179_75 = 17975000;  // 179.75 MHz
-constexpr qint64 F150_81 = 15081000;  // 150.81 MHz
+constexpr qint64 mhz(qint64 whole)
+{
+    return whole * Unit;
+}
+constexpr qint64 F179_75 = 17975000;   // 179.75 MHz
+constexpr qint64 F150_81 = 15081000;   // 150.81 MHz
 constexpr qint64 F154_6275 = 15462750; // 154.6275 MHz
 
 // Plain decimal text of a value in units ("29", "453.00625").
@@ -124,8 +127,10 @@ QString normalise_freq(const QString &text, int subModel)
     QList<Clamp> clamps;
     switch (subModel) {
     case 1:
-        clamps = {{mhz(54), mhz(108), mhz(54)},  {mhz(174), mhz(216), mhz(174)},
-                  {mhz(225), mhz(400), mhz(225)}, {mhz(512), mhz(806), mhz(512)},
+        clamps = {{mhz(54), mhz(108), mhz(54)},
+                  {mhz(174), mhz(216), mhz(174)},
+                  {mhz(225), mhz(400), mhz(225)},
+                  {mhz(512), mhz(806), mhz(512)},
                   {mhz(956), mhz(1240), mhz(956)}};
         break;
     case 2:
@@ -135,8 +140,10 @@ QString normalise_freq(const QString &text, int subModel)
                   {mhz(956), mhz(1240), mhz(956)}};
         break;
     default:
-        clamps = {{mhz(54), mhz(108), mhz(54)},  {mhz(174), F179_75, mhz(174)},
-                  {mhz(512), mhz(806), mhz(512)}, {mhz(956), mhz(1240), mhz(956)}};
+        clamps = {{mhz(54), mhz(108), mhz(54)},
+                  {mhz(174), F179_75, mhz(174)},
+                  {mhz(512), mhz(806), mhz(512)},
+                  {mhz(956), mhz(1240), mhz(956)}};
         break;
     }
     if (f < lo)
@@ -150,12 +157,13 @@ QString normalise_freq(const QString &text, int subModel)
     // Channel rasters by whole MHz: round down onto the raster.
     const qint64 whole = f / Unit;
     qint64 raster = 0; // in units
-    if ((whole >= 25 && whole < 54) || (whole >= 137 && whole < 174) || (whole >= 216 && whole < 225))
+    if ((whole >= 25 && whole < 54) || (whole >= 137 && whole < 174) ||
+        (whole >= 216 && whole < 225))
         raster = 500; // 5 kHz
     else if (whole >= 400 && whole < 512)
         raster = subModel == 2 ? 1250 : 625;
-    else if ((whole >= 108 && whole < 137) || (whole >= 225 && whole < 400)
-             || (whole >= 806 && whole < 956) || (whole >= 1240 && whole < 1300))
+    else if ((whole >= 108 && whole < 137) || (whole >= 225 && whole < 400) ||
+             (whole >= 806 && whole < 956) || (whole >= 1240 && whole < 1300))
         raster = 1250; // 12.5 kHz
     if (raster == 500) {
         // The 5 kHz test works on tenths of a kHz (4 decimals), rounded to nearest for the test
@@ -186,11 +194,17 @@ QString clean_tag(const QString &text)
     return r;
 }
 
-QString stored_tag(const QString &text) { return clean_tag(text).left(16); }
+QString stored_tag(const QString &text)
+{
+    return clean_tag(text).left(16);
+}
 
 namespace {
 
-bool is_01(const QString &v) { return v == u"0" || v == u"1"; }
+bool is_01(const QString &v)
+{
+    return v == u"0" || v == u"1";
+}
 
 // Step assignment for a normalised channel (setting option12).
 void assign_step(Channel &ch)
@@ -253,6 +267,9 @@ void check_table(Memory &mem, const CheckOptions &options)
         check_bank(bank, options);
 }
 
-void check_table(Document &doc, const CheckOptions &options) { check_table(doc.mem, options); }
+void check_table(Document &doc, const CheckOptions &options)
+{
+    check_table(doc.mem, options);
+}
 
 } // namespace jov

@@ -7,7 +7,8 @@ namespace jov {
 
 const QStringList &mode_words()
 {
-    static const QStringList w = {u"AM"_qs, u"FM"_qs, u"MOT"_qs, u"Edacs"_qs, u"CTCSS"_qs, u"DCS"_qs};
+    static const QStringList w = {u"AM"_qs,    u"FM"_qs,    u"MOT"_qs,
+                                  u"Edacs"_qs, u"CTCSS"_qs, u"DCS"_qs};
     return w;
 }
 
@@ -19,30 +20,33 @@ const QStringList &off_on_words()
 
 const QStringList &step_words()
 {
-    static const QStringList w = {u"5.0"_qs,   u"7.5"_qs,  u"10.0"_qs, u"12.5"_qs, u"25.0"_qs,
-                                  u"50.0"_qs,  u"100.0"_qs, u"Auto"_qs, u"6.25"_qs, u"20.0"_qs};
+    static const QStringList w = {u"5.0"_qs,  u"7.5"_qs,   u"10.0"_qs, u"12.5"_qs, u"25.0"_qs,
+                                  u"50.0"_qs, u"100.0"_qs, u"Auto"_qs, u"6.25"_qs, u"20.0"_qs};
     return w;
 }
 
 const QStringList &ctcss_tones()
 {
-    static const QStringList w = QStringLiteral(
-        "67.0 69.3 71.9 74.4 77.0 79.7 82.5 85.4 88.5 91.5 94.8 97.4 100.0 103.5 107.2 110.9 "
-        "114.8 118.8 123.0 127.3 131.8 136.5 141.3 146.2 151.4 156.7 159.8 162.2 165.5 167.9 "
-        "171.3 173.8 177.3 179.9 183.5 186.2 189.9 192.8 196.6 199.5 203.5 206.5 210.7 218.1 "
-        "225.7 229.1 233.6 241.8 250.3 254.1").split(u' ');
+    static const QStringList w =
+        QStringLiteral(
+            "67.0 69.3 71.9 74.4 77.0 79.7 82.5 85.4 88.5 91.5 94.8 97.4 100.0 103.5 107.2 110.9 "
+            "114.8 118.8 123.0 127.3 131.8 136.5 141.3 146.2 151.4 156.7 159.8 162.2 165.5 167.9 "
+            "171.3 173.8 177.3 179.9 183.5 186.2 189.9 192.8 196.6 199.5 203.5 206.5 210.7 218.1 "
+            "225.7 229.1 233.6 241.8 250.3 254.1")
+            .split(u' ');
     return w;
 }
 
 const QStringList &dcs_codes()
 {
-    static const QStringList w = QStringLiteral(
-        "023 025 026 031 032 036 043 047 051 053 054 065 071 072 073 074 114 115 116 122 125 "
-        "131 132 134 143 145 152 155 156 162 165 172 174 205 212 223 225 226 243 244 245 246 "
-        "251 252 255 261 263 265 266 271 274 306 311 315 325 331 332 343 346 351 356 364 365 "
-        "371 411 412 413 423 431 432 445 446 452 454 455 462 464 465 466 503 506 516 523 526 "
-        "532 546 565 606 612 624 627 631 632 654 662 664 703 712 723 731 732 734 743 754")
-        .split(u' ');
+    static const QStringList w =
+        QStringLiteral(
+            "023 025 026 031 032 036 043 047 051 053 054 065 071 072 073 074 114 115 116 122 125 "
+            "131 132 134 143 145 152 155 156 162 165 172 174 205 212 223 225 226 243 244 245 246 "
+            "251 252 255 261 263 265 266 271 274 306 311 315 325 331 332 343 346 351 356 364 365 "
+            "371 411 412 413 423 431 432 445 446 452 454 455 462 464 465 466 503 506 516 523 526 "
+            "532 546 565 606 612 624 627 631 632 654 662 664 703 712 723 731 732 734 743 754")
+            .split(u' ');
     return w;
 }
 
@@ -96,9 +100,18 @@ QString word_of(const QStringList &words, const QString &code, int first = 0)
 }
 } // namespace
 
-QString mode_word(const QString &code) { return word_of(mode_words(), code); }
-QString off_on_word(const QString &code) { return word_of(off_on_words(), code); }
-QString step_word(const QString &code) { return word_of(step_words(), code); }
+QString mode_word(const QString &code)
+{
+    return word_of(mode_words(), code);
+}
+QString off_on_word(const QString &code)
+{
+    return word_of(off_on_words(), code);
+}
+QString step_word(const QString &code)
+{
+    return word_of(step_words(), code);
+}
 
 QString tone_word(const QString &code)
 {
@@ -111,10 +124,10 @@ QString tone_word(const QString &code)
 
 QString field_title(int field)
 {
-    static const QStringList titles = {QString(),        u"Freq. (MHz)"_qs, u"Tag"_qs,
-                                       u"Mode"_qs,       u"CTCSS/DCS"_qs,   u"Attenuator"_qs,
-                                       u"Delay"_qs,      u"Lock Out"_qs,    u"Trunk"_qs,
-                                       u"Priority"_qs,   u"Car#"_qs};
+    static const QStringList titles = {QString(),      u"Freq. (MHz)"_qs, u"Tag"_qs,
+                                       u"Mode"_qs,     u"CTCSS/DCS"_qs,   u"Attenuator"_qs,
+                                       u"Delay"_qs,    u"Lock Out"_qs,    u"Trunk"_qs,
+                                       u"Priority"_qs, u"Car#"_qs};
     return field >= 0 && field < titles.size() ? titles.at(field) : QString();
 }
 
@@ -128,7 +141,8 @@ int column_kind(const QString &title)
 
 const QList<int> &grid_fields()
 {
-    static const QList<int> f = {FieldFreq, FieldTrunk, FieldDelay, FieldLockout, FieldTag, FieldPriority};
+    static const QList<int> f = {FieldFreq,    FieldTrunk, FieldDelay,
+                                 FieldLockout, FieldTag,   FieldPriority};
     return f;
 }
 

@@ -6,13 +6,13 @@
 namespace jov {
 
 // Mode codes "0".."5".
-const QStringList &mode_words();   // "AM", "FM", "MOT", "Edacs", "CTCSS", "DCS"
+const QStringList &mode_words(); // "AM", "FM", "MOT", "Edacs", "CTCSS", "DCS"
 // Off/On codes "0"/"1".
 const QStringList &off_on_words(); // "Off", "On"
 // Step codes "0".."9" in kHz (code order is not numeric order).
-const QStringList &step_words();   // "5.0", "7.5", ... "Auto", "6.25", "20.0"
-const QStringList &ctcss_tones();  // 50 tones, code 1..50
-const QStringList &dcs_codes();    // 104 codes, code 51..154
+const QStringList &step_words();  // "5.0", "7.5", ... "Auto", "6.25", "20.0"
+const QStringList &ctcss_tones(); // 50 tones, code 1..50
+const QStringList &dcs_codes();   // 104 codes, code 51..154
 // The tone drop-down list: "None", 50 tones, 104 DCS codes, then the 104 inverted DCS codes
 // ("-023".."-754"). List position = tone code for 0..154.
 const QStringList &tone_list();
@@ -37,7 +37,8 @@ QString field_title(int field);
 int column_kind(const QString &title);
 
 // The six grid columns in order.
-const QList<int> &grid_fields(); // FieldFreq, FieldTrunk, FieldDelay, FieldLockout, FieldTag, FieldPriority
+const QList<int> &
+grid_fields(); // FieldFreq, FieldTrunk, FieldDelay, FieldLockout, FieldTag, FieldPriority
 
 // Scanner menu caption of a sub-model: "PRO433/528" (0, 1) or "PRO2051" (2).
 QString submodel_caption(int subModel);
