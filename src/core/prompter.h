@@ -121,15 +121,8 @@ public:
     Answer question(const QString &text, const QString &title, Buttons buttons) override
     {
         Q_UNUSED(title);
-        questions << text;
-        owners << owner();
-        if (strict) {
-            if (expected.isEmpty() || !text.contains(expected.first())) {
-                unexpected << text;
-                return buttons == YesNo ? No : Cancel;
-            }
-            expected.removeFirst();
-        }
+        if (!asked(text))
+            return buttons == YesNo ? No : Cancel;
         if (!answers.isEmpty())
             return answers.takeFirst();
         return buttons == OkOnly || buttons == OkCancel ? Ok : Yes;
@@ -137,16 +130,25 @@ public:
     int choose(const QString &text, const QString &title, const QStringList &buttons) override
     {
         Q_UNUSED(title);
+        if (!asked(text))
+            return int(buttons.size()) - 1;
+        return choices.isEmpty() ? 0 : choices.takeFirst();
+    }
+
+private:
+    // Records a question; false when strict and nobody announced it (it is then declined).
+    bool asked(const QString &text)
+    {
         questions << text;
         owners << owner();
-        if (strict) {
-            if (expected.isEmpty() || !text.contains(expected.first())) {
-                unexpected << text;
-                return int(buttons.size()) - 1;
-            }
-            expected.removeFirst();
+        if (!strict)
+            return true;
+        if (expected.isEmpty() || !text.contains(expected.first())) {
+            unexpected << text;
+            return false;
         }
-        return choices.isEmpty() ? 0 : choices.takeFirst();
+        expected.removeFirst();
+        return true;
     }
 };
 

@@ -146,16 +146,6 @@ void TableSession::markSaved()
     emit changed();
 }
 
-bool TableSession::canUndo() const
-{
-    return m_undo->canUndo();
-}
-
-bool TableSession::canRedo() const
-{
-    return m_undo->canRedo();
-}
-
 void TableSession::undo()
 {
     commitGrid();
@@ -182,10 +172,7 @@ void TableSession::updateModified()
             if (auto *s = dynamic_cast<const TableStep *>(m_undo->command(i)))
                 modified = s->delta().touchesSavedData();
     }
-    if (modified == m_doc.modified())
-        return;
     m_doc.setModified(modified, Document::SessionKey{});
-    emit modifiedChanged(modified);
 }
 
 } // namespace jov

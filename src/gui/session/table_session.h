@@ -78,8 +78,6 @@ public:
     void markSaved();
 
     bool isModified() const { return m_doc.modified(); }
-    bool canUndo() const;
-    bool canRedo() const;
     // Undo and Redo take back or bring back one step; they record nothing themselves (typing the
     // user has not confirmed yet is committed first, so Undo takes back that typing).
     void undo();
@@ -90,7 +88,6 @@ public:
 signals:
     // After every step, undo, redo, new tables and save.
     void changed();
-    void modifiedChanged(bool modified);
 
 private:
     bool record(const QString &name, int modelBefore = -1, int modelAfter = -1);
