@@ -15,7 +15,10 @@
 #include "gui/shell/main_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +109,43 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// Runs `open` and hands `visit` each window it opens: a modal window once, then it is rejected or
+// closed so that `open` returns; a window left open beside the main window, then it is closed.
+inline void visitOpenedWindows(const std::function<void()> &open,
+                               const std::function<void(QWidget *)> &visit)
+{
+    QList<QPointer<QWidget>> before;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            before << w;
+    QList<QPointer<QWidget>> seen;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (!seen.contains(modal)) {
+            seen << modal;
+            visit(modal);
+        }
+        if (auto *d = qobject_cast<QDialog *>(modal))
+            d->reject();
+        else
+            modal->close();
+    });
+    watcher.start();
+    open();
+    watcher.stop();
+    QCoreApplication::processEvents();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || before.contains(w) || qobject_cast<QMenu *>(w))
+            continue;
+        visit(w);
+        w->close();
+    }
 }
 
 inline void initGuiTestCase()

@@ -213,39 +213,13 @@ QStringList windowKeyClashes(QWidget *window)
 QStringList walkWindowsOpenedBy(const std::function<void()> &command, QStringList *opened)
 {
     QStringList problems;
-    QList<QPointer<QWidget>> before;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            before << w;
-    auto visit = [&](QWidget *w) {
+    visitOpenedWindows(command, [&](QWidget *w) {
         *opened << (w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle());
         for (const QString &p : unnamedControls(w))
             problems << w->windowTitle() + QStringLiteral(": ") + p;
         for (const QString &p : windowKeyClashes(w))
             problems << w->windowTitle() + QStringLiteral(": access key ") + p;
-    };
-    QTimer watcher;
-    watcher.setInterval(20);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            visit(modal);
-            if (auto *d = qobject_cast<QDialog *>(modal))
-                d->reject();
-            else
-                modal->close();
-        }
     });
-    watcher.start();
-    command();
-    watcher.stop();
-    QCoreApplication::processEvents();
-    // Windows that stay open beside the main window.
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || before.contains(w) || qobject_cast<QMenu *>(w))
-            continue;
-        visit(w);
-        w->close();
-    }
     return problems;
 }
 

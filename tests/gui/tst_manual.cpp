@@ -115,38 +115,11 @@ const MenuNode *longestPrefix(const QList<MenuNode> &nodes, const QString &text)
 void collectWindows(const std::function<void()> &open, QStringList *titles,
                     const std::function<void(QWidget *)> &inside = {})
 {
-    QList<QPointer<QWidget>> before;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            before << w;
-    QList<QWidget *> seen;
-    QTimer watcher;
-    watcher.setInterval(20);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || seen.contains(modal))
-            return;
-        seen << modal;
-        *titles << modal->windowTitle();
-        if (inside)
-            inside(modal);
-        if (auto *d = qobject_cast<QDialog *>(modal))
-            d->reject();
-        else
-            modal->close();
-    });
-    watcher.start();
-    open();
-    watcher.stop();
-    QCoreApplication::processEvents();
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || before.contains(w) || qobject_cast<QMenu *>(w))
-            continue;
+    visitOpenedWindows(open, [&](QWidget *w) {
         *titles << w->windowTitle();
         if (inside)
             inside(w);
-        w->close();
-    }
+    });
 }
 
 QAbstractButton *buttonCaptioned(QWidget *w, const QString &caption)
