@@ -205,8 +205,10 @@ void TestCommsLink::endlessLineEndsTheRead_data()
 {
     QTest::addColumn<QString>("endless");
     QTest::addColumn<QString>("what");
-    QTest::newRow("channel bank 2") << "C101" << "channel bank 2";
-    QTest::newRow("talkgroup group 12") << "I12" << "talkgroup group 12 (bank 2)";
+    QTest::newRow("channel bank 2") << "C101"
+                                    << "channel bank 2";
+    QTest::newRow("talkgroup group 12") << "I12"
+                                        << "talkgroup group 12 (bank 2)";
 }
 
 void TestCommsLink::endlessLineEndsTheRead()

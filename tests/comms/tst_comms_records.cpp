@@ -450,24 +450,55 @@ void TestCommsRecords::noisyRepliesCountAsNotReceived_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("value"); // what the field read gets; empty when the reply is dropped
     // A field ends at the next "^"; a record with a character no field can hold spoils its reply.
-    QTest::newRow("channel, clean") << "bank" << "C0105^F0460.0000^LR^HR^PR^DS" << "0460.0000";
-    QTest::newRow("channel, short field") << "bank" << "C0105^F460.00^LR^HR^PR^DS" << "460.00";
-    QTest::newRow("channel, line break") << "bank" << "C0105^F0460\n0000^LR^HR^PR^DS" << "";
-    QTest::newRow("channel, quote") << "bank" << "C0105^F0460\"0000^LR^HR^PR^DS" << "";
-    QTest::newRow("channel, comma") << "bank" << "C0105^F0460,0000^LR^HR^PR^DS" << "";
+    QTest::newRow("channel, clean") << "bank"
+                                    << "C0105^F0460.0000^LR^HR^PR^DS"
+                                    << "0460.0000";
+    QTest::newRow("channel, short field") << "bank"
+                                          << "C0105^F460.00^LR^HR^PR^DS"
+                                          << "460.00";
+    QTest::newRow("channel, line break") << "bank"
+                                         << "C0105^F0460\n0000^LR^HR^PR^DS"
+                                         << "";
+    QTest::newRow("channel, quote") << "bank"
+                                    << "C0105^F0460\"0000^LR^HR^PR^DS"
+                                    << "";
+    QTest::newRow("channel, comma") << "bank"
+                                    << "C0105^F0460,0000^LR^HR^PR^DS"
+                                    << "";
     QTest::newRow("channel, NUL") << "bank" << QStringLiteral("C0105^F0460") + QChar(0) + "0000^LR"
                                   << "";
-    QTest::newRow("channel, control") << "bank" << "C0105^F04\x14.0000^LR^HR^PR^DS" << "";
-    QTest::newRow("talkgroup, clean") << "group" << "I003^R02^E000055^LR^PR" << "55";
-    QTest::newRow("talkgroup, dash") << "group" << "I003^R02^E0127-0^LR^PR" << "0127-0";
+    QTest::newRow("channel, control") << "bank"
+                                      << "C0105^F04\x14.0000^LR^HR^PR^DS"
+                                      << "";
+    QTest::newRow("talkgroup, clean") << "group"
+                                      << "I003^R02^E000055^LR^PR"
+                                      << "55";
+    QTest::newRow("talkgroup, dash") << "group"
+                                     << "I003^R02^E0127-0^LR^PR"
+                                     << "0127-0";
     // An entry without an ID: the frame bytes after the record are no ID.
-    QTest::newRow("talkgroup, no ID field") << "group" << "I003^R02\x12\x0d\x81\x09" << "-";
-    QTest::newRow("talkgroup, comma") << "group" << "I003^R02^E00,055^LR^PR" << "";
-    QTest::newRow("talkgroup, control") << "group" << "I003^R02^E00\x1d" "055^LR^PR" << "";
-    QTest::newRow("chain, clean") << "chain" << "J1^W0144.0000^U0148.0000" << "0148.0000";
-    QTest::newRow("chain, quote") << "chain" << "J1^W0144.0000^U01\"8.0000" << "";
-    QTest::newRow("trunk, clean") << "trunk" << "B3^HM1^LR^uR^f0-04^f1-4^tR^TS^c4^" << "4";
-    QTest::newRow("trunk, block code") << "trunk" << "B3^HM1^LR^uR^f0-0\n^tR^TS^c4^" << "";
+    QTest::newRow("talkgroup, no ID field") << "group"
+                                            << "I003^R02\x12\x0d\x81\x09"
+                                            << "-";
+    QTest::newRow("talkgroup, comma") << "group"
+                                      << "I003^R02^E00,055^LR^PR"
+                                      << "";
+    QTest::newRow("talkgroup, control") << "group"
+                                        << "I003^R02^E00\x1d"
+                                           "055^LR^PR"
+                                        << "";
+    QTest::newRow("chain, clean") << "chain"
+                                  << "J1^W0144.0000^U0148.0000"
+                                  << "0148.0000";
+    QTest::newRow("chain, quote") << "chain"
+                                  << "J1^W0144.0000^U01\"8.0000"
+                                  << "";
+    QTest::newRow("trunk, clean") << "trunk"
+                                  << "B3^HM1^LR^uR^f0-04^f1-4^tR^TS^c4^"
+                                  << "4";
+    QTest::newRow("trunk, block code") << "trunk"
+                                       << "B3^HM1^LR^uR^f0-0\n^tR^TS^c4^"
+                                       << "";
 }
 
 void TestCommsRecords::noisyRepliesCountAsNotReceived()

@@ -126,8 +126,10 @@ private slots:
         QVERIFY2(a->claim(folder, &error), qPrintable(error));
         QVERIFY(b.claim(folder, &error));
         QVERIFY(a->journalPath() != b.journalPath());
-        QVERIFY(QFileInfo(a->journalPath()).fileName().startsWith(
-            QStringLiteral("recovery-%1").arg(QCoreApplication::applicationPid())));
+        QVERIFY(
+            QFileInfo(a->journalPath())
+                .fileName()
+                .startsWith(QStringLiteral("recovery-%1").arg(QCoreApplication::applicationPid())));
         QVERIFY(a->write(sample(), &error));
         QVERIFY(b.write(sample(), &error));
         QVERIFY(left_journals(folder).empty());

@@ -99,9 +99,12 @@ void TestRules::shortForm_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("pad") << "0146.5" << "146.5000";
-    QTest::newRow("never cut") << "453.00625" << "453.00625";
-    QTest::newRow("integer") << "29" << "29.0000";
+    QTest::newRow("pad") << "0146.5"
+                         << "146.5000";
+    QTest::newRow("never cut") << "453.00625"
+                               << "453.00625";
+    QTest::newRow("integer") << "29"
+                             << "29.0000";
 }
 
 void TestRules::shortForm()
@@ -144,26 +147,46 @@ void TestRules::normalise_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("5k raster") << 0 << "146.523" << "146.5200";
-    QTest::newRow("6.25k raster") << 0 << "453.007" << "453.0062";
-    QTest::newRow("6.25k kept") << 0 << "453.00625" << "453.0062";
-    QTest::newRow("implied fifth decimal") << 0 << "453.0062" << "453.0062";
-    QTest::newRow("12.5k 800") << 0 << "851.0187" << "851.0125";
-    QTest::newRow("gap 54..108") << 0 << "60" << "54.0000";
-    QTest::newRow("low") << 0 << "10" << "29.0000";
-    QTest::newRow("high") << 0 << "1400" << "1300.0000";
-    QTest::newRow("air band kept") << 0 << "118.0125" << "118.0125";
-    QTest::newRow("air band raster") << 0 << "118.0100" << "118.0000";
-    QTest::newRow("empty") << 0 << "" << "";
-    QTest::newRow("433 gap 174..179.75") << 0 << "178" << "174.0000";
-    QTest::newRow("433 179.75 kept") << 0 << "180.0001" << "180.0001";
-    QTest::newRow("528 gap 225..400") << 1 << "300" << "225.0000";
-    QTest::newRow("528 gap 174..216") << 1 << "200" << "174.0000";
-    QTest::newRow("2051 low") << 2 << "10" << "25.0000";
-    QTest::newRow("2051 gap 174..400") << 2 << "300" << "174.0000";
-    QTest::newRow("2051 12.5k in 400..512") << 2 << "453.00625" << "453.0000";
-    QTest::newRow("text") << 0 << "abc" << "29.0000";
-    QTest::newRow("long digits") << 0 << "146.52000000001" << "146.5200";
+    QTest::newRow("5k raster") << 0 << "146.523"
+                               << "146.5200";
+    QTest::newRow("6.25k raster") << 0 << "453.007"
+                                  << "453.0062";
+    QTest::newRow("6.25k kept") << 0 << "453.00625"
+                                << "453.0062";
+    QTest::newRow("implied fifth decimal") << 0 << "453.0062"
+                                           << "453.0062";
+    QTest::newRow("12.5k 800") << 0 << "851.0187"
+                               << "851.0125";
+    QTest::newRow("gap 54..108") << 0 << "60"
+                                 << "54.0000";
+    QTest::newRow("low") << 0 << "10"
+                         << "29.0000";
+    QTest::newRow("high") << 0 << "1400"
+                          << "1300.0000";
+    QTest::newRow("air band kept") << 0 << "118.0125"
+                                   << "118.0125";
+    QTest::newRow("air band raster") << 0 << "118.0100"
+                                     << "118.0000";
+    QTest::newRow("empty") << 0 << ""
+                           << "";
+    QTest::newRow("433 gap 174..179.75") << 0 << "178"
+                                         << "174.0000";
+    QTest::newRow("433 179.75 kept") << 0 << "180.0001"
+                                     << "180.0001";
+    QTest::newRow("528 gap 225..400") << 1 << "300"
+                                      << "225.0000";
+    QTest::newRow("528 gap 174..216") << 1 << "200"
+                                      << "174.0000";
+    QTest::newRow("2051 low") << 2 << "10"
+                              << "25.0000";
+    QTest::newRow("2051 gap 174..400") << 2 << "300"
+                                       << "174.0000";
+    QTest::newRow("2051 12.5k in 400..512") << 2 << "453.00625"
+                                            << "453.0000";
+    QTest::newRow("text") << 0 << "abc"
+                          << "29.0000";
+    QTest::newRow("long digits") << 0 << "146.52000000001"
+                                 << "146.5200";
 }
 
 void TestRules::normalise()
@@ -180,11 +203,15 @@ void TestRules::cleanTag_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("comma equals brackets") << "A,B=C[1]" << "A_B_C1";
-    QTest::newRow("quote semicolon backquote") << "a\"b;c`d" << "a_b_c_d";
-    QTest::newRow("controls and braces") << "x\ty{|}~z" << "xyz";
+    QTest::newRow("comma equals brackets") << "A,B=C[1]"
+                                           << "A_B_C1";
+    QTest::newRow("quote semicolon backquote") << "a\"b;c`d"
+                                               << "a_b_c_d";
+    QTest::newRow("controls and braces") << "x\ty{|}~z"
+                                         << "xyz";
     QTest::newRow("non-ascii") << QString::fromLatin1("Caf\xe9 \xa9") << "Caf ";
-    QTest::newRow("cut to 16") << "12345678901234567890" << "1234567890123456";
+    QTest::newRow("cut to 16") << "12345678901234567890"
+                               << "1234567890123456";
 }
 
 void TestRules::cleanTag()

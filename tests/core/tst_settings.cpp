@@ -47,14 +47,19 @@ void TestSettings::defaultsWrittenInOrder()
     Settings s;
     s.load(path("missing.ini"));
     QVERIFY(s.save(path("setup.ini")));
-    const QByteArray expected =
-        "[setup]\r\nffont=1\r\nmodel=0\r\nsmart=0\r\nround=1\r\nzero=0\r\nbandplan=1\r\nsavenames=1\r\n"
-        "cleartag=0\r\nsynctagsr=1\r\nsynctagst=1\r\nremtags=0\r\ncopytags=0\r\nshiftdir=1\r\nconfirm=0\r\n"
-        "delid=1\r\ntextra=0\r\nloadlast=0\r\ntabwidth=0\r\nlinkbank=0\r\noption1=0\r\noption2=0\r\n"
-        "option3=0\r\noption4=0\r\noption5=0\r\noption6=0\r\noption7=0\r\noption8=0\r\noption9=0\r\n"
-        "option10=0\r\noption11=1\r\noption12=0\r\nvcstat=0\r\nalign=0\r\nexpert=0\r\nbackupdelay=5\r\n"
-        "backena=1\r\nfindoptie0=0\r\nfindoptie1=0\r\nfindoptie2=0\r\nqview=1\r\nvstart=0\r\nvpos=0\r\n"
-        "infob=0\r\nvcm=0\r\n[cputune]\r\nval2=\r\nval3=\r\n";
+    const QByteArray expected = "[setup]\r\nffont=1\r\nmodel=0\r\nsmart=0\r\nround=1\r\nzero="
+                                "0\r\nbandplan=1\r\nsavenames=1\r\n"
+                                "cleartag=0\r\nsynctagsr=1\r\nsynctagst=1\r\nremtags=0\r\ncopytags="
+                                "0\r\nshiftdir=1\r\nconfirm=0\r\n"
+                                "delid=1\r\ntextra=0\r\nloadlast=0\r\ntabwidth=0\r\nlinkbank="
+                                "0\r\noption1=0\r\noption2=0\r\n"
+                                "option3=0\r\noption4=0\r\noption5=0\r\noption6=0\r\noption7="
+                                "0\r\noption8=0\r\noption9=0\r\n"
+                                "option10=0\r\noption11=1\r\noption12=0\r\nvcstat=0\r\nalign="
+                                "0\r\nexpert=0\r\nbackupdelay=5\r\n"
+                                "backena=1\r\nfindoptie0=0\r\nfindoptie1=0\r\nfindoptie2="
+                                "0\r\nqview=1\r\nvstart=0\r\nvpos=0\r\n"
+                                "infob=0\r\nvcm=0\r\n[cputune]\r\nval2=\r\nval3=\r\n";
     QCOMPARE(readFile("setup.ini"), expected);
 }
 
@@ -64,17 +69,25 @@ void TestSettings::readClampsAndForces_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("value");
     QTest::addColumn<QByteArray>("saved"); // the line as saved; empty: no line
-    QTest::newRow("backupdelay 0") << QByteArray("backupdelay=0") << "backupdelay" << 1 << QByteArray("backupdelay=1");
-    QTest::newRow("backupdelay 250") << QByteArray("backupdelay=250") << "backupdelay" << 99 << QByteArray("backupdelay=99");
+    QTest::newRow("backupdelay 0")
+        << QByteArray("backupdelay=0") << "backupdelay" << 1 << QByteArray("backupdelay=1");
+    QTest::newRow("backupdelay 250")
+        << QByteArray("backupdelay=250") << "backupdelay" << 99 << QByteArray("backupdelay=99");
     QTest::newRow("align 7") << QByteArray("align=7") << "align" << 0 << QByteArray("align=0");
     QTest::newRow("model 7") << QByteArray("model=7") << "model" << 7 << QByteArray();
-    QTest::newRow("loadlast 2") << QByteArray("loadlast=2") << "loadlast" << 2 << QByteArray("loadlast=0");
-    QTest::newRow("bandplan -3") << QByteArray("bandplan=-3") << "bandplan" << -3 << QByteArray("bandplan=0");
-    QTest::newRow("not a number") << QByteArray("expert=yes") << "expert" << 0 << QByteArray("expert=0");
-    QTest::newRow("half to even") << QByteArray("bandplan=2.5") << "bandplan" << 2 << QByteArray("bandplan=2");
+    QTest::newRow("loadlast 2") << QByteArray("loadlast=2") << "loadlast" << 2
+                                << QByteArray("loadlast=0");
+    QTest::newRow("bandplan -3") << QByteArray("bandplan=-3") << "bandplan" << -3
+                                 << QByteArray("bandplan=0");
+    QTest::newRow("not a number") << QByteArray("expert=yes") << "expert" << 0
+                                  << QByteArray("expert=0");
+    QTest::newRow("half to even") << QByteArray("bandplan=2.5") << "bandplan" << 2
+                                  << QByteArray("bandplan=2");
     QTest::newRow("forced smart") << QByteArray("smart=1") << "smart" << 0 << QByteArray("smart=0");
-    QTest::newRow("forced shiftdir") << QByteArray("shiftdir=0") << "shiftdir" << 1 << QByteArray("shiftdir=1");
-    QTest::newRow("case and blanks") << QByteArray("  ZERO = 1 ") << "zero" << 1 << QByteArray("zero=1");
+    QTest::newRow("forced shiftdir")
+        << QByteArray("shiftdir=0") << "shiftdir" << 1 << QByteArray("shiftdir=1");
+    QTest::newRow("case and blanks")
+        << QByteArray("  ZERO = 1 ") << "zero" << 1 << QByteArray("zero=1");
 }
 
 void TestSettings::readClampsAndForces()
@@ -97,11 +110,14 @@ void TestSettings::readClampsAndForces()
 void TestSettings::registryTrailingX()
 {
     RegistryStore reg = RegistryStore::onFile(path("reg.ini"));
-    QCOMPARE(reg.read_registry_value(QStringLiteral("savedir"), QStringLiteral("unknownx")), QStringLiteral("unknown"));
+    QCOMPARE(reg.read_registry_value(QStringLiteral("savedir"), QStringLiteral("unknownx")),
+             QStringLiteral("unknown"));
     reg.write_registry_value(QStringLiteral("scanmodel"), QStringLiteral(" 2x "));
-    QCOMPARE(reg.read_registry_value(QStringLiteral("scanmodel"), QStringLiteral("0x")), QStringLiteral("2"));
+    QCOMPARE(reg.read_registry_value(QStringLiteral("scanmodel"), QStringLiteral("0x")),
+             QStringLiteral("2"));
     QCOMPARE(reg.read_int(QStringLiteral("scanmodel"), 0), 2);
-    reg.write_registry_value(QStringLiteral("typed"), QStringLiteral("5")); // typed by hand without the x
+    reg.write_registry_value(QStringLiteral("typed"),
+                             QStringLiteral("5")); // typed by hand without the x
     QCOMPARE(reg.read_registry_value(QStringLiteral("typed"), QStringLiteral("0x")), QString());
     reg.write_text(QStringLiteral("opendir"), QStringLiteral("/home/me/scans"));
     reg.sync();
@@ -122,10 +138,12 @@ void TestSettings::stateFiles()
     QVERIFY(!read_window_dat(path("none.dat")).present);
 
     writeFile("tabw785.ini", " 50 \r\n 1200 \r\n 9000 \r\n 700 \r\n 2000 \r\n");
-    QCOMPARE(read_column_widths(path("tabw785.ini")), (QList<int>{100, 1200, 7000, 700, 2000, 100}));
+    QCOMPARE(read_column_widths(path("tabw785.ini")),
+             (QList<int>{100, 1200, 7000, 700, 2000, 100}));
     QVERIFY(read_column_widths(path("none.ini")).isEmpty());
 
-    QVERIFY(write_names_dat(path("names.dat"), {QStringLiteral("Bank: 1"), QStringLiteral("Dummy")}));
+    QVERIFY(
+        write_names_dat(path("names.dat"), {QStringLiteral("Bank: 1"), QStringLiteral("Dummy")}));
     QCOMPARE(readFile("names.dat"), QByteArray("Bank: 1\r\nDummy\r\n"));
 
     QVERIFY(write_lastfile(path("lastfile.ini"), QStringLiteral("/data/my, file.rsm")));

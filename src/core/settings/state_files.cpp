@@ -153,8 +153,8 @@ QStringList RecentFiles::entries() const
         bytes = f.readAll();
     QStringList e;
     for (int i = 1; i <= 4; ++i)
-        e << read_profile_string(bytes, QStringLiteral("Recent Files"), QStringLiteral("RecentFile%1").arg(i),
-                                 QStringLiteral("Not Used"));
+        e << read_profile_string(bytes, QStringLiteral("Recent Files"),
+                                 QStringLiteral("RecentFile%1").arg(i), QStringLiteral("Not Used"));
     return e;
 }
 

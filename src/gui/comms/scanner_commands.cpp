@@ -19,10 +19,8 @@ void installScannerCommands(CommandHost &host)
     if (!ScannerCommands::available())
         return;
     auto *scanner = new ScannerCommands(host);
-    enableCommand(host, cmd::ReadScanner, scanner,
-                  [scanner] { scanner->readFromScanner(); });
-    enableCommand(host, cmd::SendScanner, scanner,
-                  [scanner] { scanner->sendToScanner(); });
+    enableCommand(host, cmd::ReadScanner, scanner, [scanner] { scanner->readFromScanner(); });
+    enableCommand(host, cmd::SendScanner, scanner, [scanner] { scanner->sendToScanner(); });
 }
 
 ScannerCommands::ScannerCommands(CommandHost &host) : QObject(host.dialogParent()), m_host(host)

@@ -18,11 +18,9 @@ namespace jov {
 HelpCommands *installHelp(CommandHost &host)
 {
     auto *help = new HelpCommands(host);
-    enableCommand(host, cmd::CheckUpdates, help,
-                  [help] { help->checkForUpdates(true); });
+    enableCommand(host, cmd::CheckUpdates, help, [help] { help->checkForUpdates(true); });
     enableCommand(host, cmd::Manual, help, [help] { help->openManual(); });
-    enableCommand(host, cmd::Shortcuts, help,
-                  [help] { help->showKeyboardShortcuts(); });
+    enableCommand(host, cmd::Shortcuts, help, [help] { help->showKeyboardShortcuts(); });
     enableCommand(host, cmd::About, help, [help] { help->showAbout(); });
     return help;
 }

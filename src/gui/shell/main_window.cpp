@@ -178,8 +178,7 @@ void MainWindow::buildMenus()
     m_fileMenu = menu(nullptr, QStringLiteral("&File"), QStringLiteral("fileMenu"));
     addCommand(m_fileMenu, cmd::New, QStringLiteral("&New"));
     addCommand(m_fileMenu, cmd::Open, QStringLiteral("&Open"));
-    addCommand(m_fileMenu, cmd::Save, QStringLiteral("&Save"),
-               QKeySequence(Qt::CTRL | Qt::Key_S));
+    addCommand(m_fileMenu, cmd::Save, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     addCommand(m_fileMenu, cmd::SaveAs, QStringLiteral("Save &As"));
     m_fileMenu->addSeparator();
     QMenu *import = menu(m_fileMenu, QStringLiteral("&Import"), QStringLiteral("importMenu"));
@@ -198,36 +197,30 @@ void MainWindow::buildMenus()
         a->setVisible(false);
     }
     m_fileMenu->addSeparator();
-    m_exitAction =
-        addCommand(m_fileMenu, cmd::Exit, QStringLiteral("E&xit"), {}, true);
+    m_exitAction = addCommand(m_fileMenu, cmd::Exit, QStringLiteral("E&xit"), {}, true);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
 
     // Edit
     QMenu *edit = menu(nullptr, QStringLiteral("&Edit"), QStringLiteral("editMenu"));
-    connect(addCommand(edit, cmd::Undo, QStringLiteral("&Undo"),
-                       QKeySequence(Qt::CTRL | Qt::Key_Z), true),
+    connect(addCommand(edit, cmd::Undo, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                       true),
             &QAction::triggered, this, &MainWindow::undo);
-    QAction *redoAction = addCommand(edit, cmd::Redo, QStringLiteral("&Redo"),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QAction *redoAction =
+        addCommand(edit, cmd::Redo, QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y));
     connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
     connect(m_session->undoStack(), &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
     edit->addSeparator();
-    addCommand(edit, cmd::Cut, QStringLiteral("Cu&t"),
-               QKeySequence(Qt::CTRL | Qt::Key_X));
-    addCommand(edit, cmd::Copy, QStringLiteral("&Copy"),
-               QKeySequence(Qt::CTRL | Qt::Key_C));
-    addCommand(edit, cmd::Paste, QStringLiteral("&Paste"),
-               QKeySequence(Qt::CTRL | Qt::Key_V));
+    addCommand(edit, cmd::Cut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    addCommand(edit, cmd::Copy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    addCommand(edit, cmd::Paste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
     addCommand(edit, cmd::PasteFreqs, QStringLiteral("Paste Frequencies"));
-    addCommand(edit, cmd::Delete,
-               QStringLiteral("&Delete                              Del"));
+    addCommand(edit, cmd::Delete, QStringLiteral("&Delete                              Del"));
     edit->addSeparator();
     addCommand(edit, cmd::CutLines, QStringLiteral("Cut Line(s)"));
     addCommand(edit, cmd::CopyLines, QStringLiteral("Copy Line(s)"));
     addCommand(edit, cmd::PasteLines, QStringLiteral("Paste Line(s)"));
     edit->addSeparator();
-    addCommand(edit, cmd::CopyChannels,
-               QStringLiteral("Copy/Move/Swap Memory C&hannels"));
+    addCommand(edit, cmd::CopyChannels, QStringLiteral("Copy/Move/Swap Memory C&hannels"));
     addCommand(edit, cmd::CopyBanks, QStringLiteral("Copy/Move/Swap Memory &Banks"));
     edit->addSeparator();
     // Ctrl+U / Ctrl+D shift the channel, as the grid and the keyboard help have it; Fill Down
@@ -241,10 +234,8 @@ void MainWindow::buildMenus()
                        QKeySequence(Qt::CTRL | Qt::Key_A), true),
             &QAction::triggered, this, &MainWindow::selectAll);
     edit->addSeparator();
-    addCommand(edit, cmd::Find, QStringLiteral("&Find..."),
-               QKeySequence(Qt::CTRL | Qt::Key_F));
-    addCommand(edit, cmd::Replace, QStringLiteral("Replace"),
-               QKeySequence(Qt::CTRL | Qt::Key_R));
+    addCommand(edit, cmd::Find, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    addCommand(edit, cmd::Replace, QStringLiteral("Replace"), QKeySequence(Qt::CTRL | Qt::Key_R));
     edit->addSeparator();
     addCommand(edit, cmd::ClearBank, QStringLiteral("C&lear Current Bank"));
 
@@ -263,8 +254,7 @@ void MainWindow::buildMenus()
     }
     m_viewBankActions.first()->setChecked(true);
     m_viewMenu->addSeparator();
-    connect(addCommand(m_viewMenu, cmd::ResetWidth,
-                       QStringLiteral("Reset Table Width"), {}, true),
+    connect(addCommand(m_viewMenu, cmd::ResetWidth, QStringLiteral("Reset Table Width"), {}, true),
             &QAction::triggered, this,
             [this] { m_editor->setColumnWidths(m_editor->defaultColumnWidths()); });
 
@@ -276,15 +266,13 @@ void MainWindow::buildMenus()
     addCommand(options, cmd::RemoveEmpty, QStringLiteral("Remove &All Empty Lines"));
     addCommand(options, cmd::RemoveLines, QStringLiteral("&Remove Selected Lines  "));
     options->addSeparator();
-    addCommand(options, cmd::ClearLockout,
-               QStringLiteral("Clear All &Lockout Channels"));
+    addCommand(options, cmd::ClearLockout, QStringLiteral("Clear All &Lockout Channels"));
     options->addSeparator();
     addCommand(options, cmd::FillDown, QStringLiteral("&Fill Down"));
     addCommand(options, cmd::FillSeries, QStringLiteral("Fill Series"),
                QKeySequence(Qt::CTRL | Qt::Key_T));
     options->addSeparator();
-    addCommand(options, cmd::ShowEmptyStatus,
-               QStringLiteral("Show Bank Empty Status"));
+    addCommand(options, cmd::ShowEmptyStatus, QStringLiteral("Show Bank Empty Status"));
     QMenu *dup =
         menu(options, QStringLiteral("Find &Duplicate Channels"), QStringLiteral("duplicateMenu"));
     addCommand(dup, cmd::DupCurrent, QStringLiteral("in Current Bank"));
@@ -302,10 +290,10 @@ void MainWindow::buildMenus()
 
     // Scanner
     m_scannerMenu = menu(nullptr, scannerCaption(), QStringLiteral("scannerMenu"));
-    addCommand(m_scannerMenu, cmd::ReadScanner,
-               QStringLiteral("&Read Data From Scanner"), QKeySequence(Qt::Key_F5));
-    addCommand(m_scannerMenu, cmd::SendScanner,
-               QStringLiteral("&Send Data To Scanner"), QKeySequence(Qt::Key_F6));
+    addCommand(m_scannerMenu, cmd::ReadScanner, QStringLiteral("&Read Data From Scanner"),
+               QKeySequence(Qt::Key_F5));
+    addCommand(m_scannerMenu, cmd::SendScanner, QStringLiteral("&Send Data To Scanner"),
+               QKeySequence(Qt::Key_F6));
 
     QMenu *internet = menu(nullptr, QStringLiteral("Internet"), QStringLiteral("internetMenu"));
     addCommand(internet, cmd::Webservice, QStringLiteral("RadioReference Webservice"));
@@ -633,10 +621,10 @@ void MainWindow::updateUndoCaptions()
 {
     const QUndoStack *stack = m_session->undoStack();
     const QString u = stack->undoText(), r = stack->redoText();
-    m_actions.value(cmd::Undo)
-        ->setText(u.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + u);
-    m_actions.value(cmd::Redo)
-        ->setText(r.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + r);
+    m_actions.value(cmd::Undo)->setText(u.isEmpty() ? QStringLiteral("&Undo")
+                                                    : QStringLiteral("&Undo ") + u);
+    m_actions.value(cmd::Redo)->setText(r.isEmpty() ? QStringLiteral("&Redo")
+                                                    : QStringLiteral("&Redo ") + r);
 }
 
 void MainWindow::selectAll()
