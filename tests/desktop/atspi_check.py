@@ -32,6 +32,14 @@ def outer(prog):
                            timeout=240)
 
 
+def bus_registered():
+    """True once the accessibility bus launcher owns its name on the session bus."""
+    r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                        "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                        "string:org.a11y.Bus"], capture_output=True, text=True)
+    return r.returncode == 0 and "boolean true" in r.stdout
+
+
 def walk(node, depth=0, limit=12):
     """Every accessible below node (breadth of a window's tree, depth-limited)."""
     if node is None or depth > limit:
@@ -70,11 +78,15 @@ def inner(prog):
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
     app_proc = None
     try:
-        time.sleep(1)
+        # The program joins the accessibility bus only if the launcher has registered it by then:
+        # on a busy machine that takes more than a moment.
+        deadline = time.time() + 30
+        while time.time() < deadline and not bus_registered():
+            time.sleep(0.2)
         app_proc = subprocess.Popen([prog], env=env)
         Atspi.init()
         app = None
-        deadline = time.time() + 60
+        deadline = time.time() + 120
         while app is None and time.time() < deadline:
             desktop = Atspi.get_desktop(0)
             for i in range(desktop.get_child_count()):
